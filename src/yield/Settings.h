@@ -1,0 +1,63 @@
+#pragma once
+#include <wx/arrstr.h>
+#include <wx/colour.h>
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+class Reporter;
+
+// The configuration of one installation, one field per key of the settings
+// file (the key EVU-Verg gives EVUVerg, Sollwert0..11 the array Sollwert).
+// Numbers and switches start at 0 / false so nothing is ever indeterminate.
+struct Settings {
+    wxString InputDir;            // Quelle 0: workbook folder; Quelle 1: logger base address
+    wxString OutputDir;           // charts and pages are written here and uploaded from here
+    wxString Name;                // name of the installation
+    bool AutoReport = false;      // run at start-up and after the settings dialog
+    bool Backup = false;          // daily FTP backup of the input workbooks
+    bool AutoFTP = false;         // upload after every report run
+    bool Top = false;             // keep and show the best day of every month
+    wxString Server, User, Password, Dir;
+    int FtpPort = 21;             // FTP server port
+    wxString Meta;                // extra text in every page head
+    wxString CSSFile;             // style sheet copied into the output directory
+    double Korr = 0;              // correction in percent for workbook values
+    double Sollwert[12] = {};     // expected kWh per day, index 0 = January
+    double Nennleistung = 0;      // nominal power, kWp
+    wxDateTime Inbetriebnahme;    // start date: day index 0 of the day yields
+    wxDateTime LastBackup;        // time of the last FTP backup
+    int ImageWidth = 0, ImageHeight = 0;
+    wxString Homepage;
+    double EVUVerg = 0;           // feed-in tariff, Euro per kWh
+    int BBreite = 0, BHoehe = 0;  // banner size
+    wxString PLZ;                 // place of the installation
+    wxColour Vordergrund, Hintergrund, Grafikhintergrund;
+    wxString BackupDirFTP;
+    bool Daily = false;           // import power readings, draw day charts
+    bool Spar = false;            // economy mode
+    double Timer = 0;             // minutes between automatic runs; 0 = none
+    int Spartage = 0;             // days kept in economy mode
+    wxString Sheet;               // part of the worksheet name to read
+    wxString Bild;                // photo: address, or file in the output directory
+    bool Expert = false;          // keep one reading list per inverter
+    int Quelle = 0;               // 0 workbooks, 1 data logger, other: none
+    wxArrayString Angaben;        // label, value, label, value, ...
+    wxArrayString SerienWR;       // inverter serial numbers
+    wxArrayString Kommentare;     // diary: "%d.%m.%Y\ttext"
+};
+
+// Reads every key of the file at path; missing keys take their defaults
+// (two of them derived from programDir). A missing file gives the defaults.
+void LoadSettings(Settings& settings, const wxString& path, const wxString& programDir,
+                  Reporter& reporter);
+
+// Writes every key into the file at path (mode 0600), keeping its other lines.
+// Returns false, with a log line, when the file cannot be written.
+bool SaveSettings(const Settings& settings, const wxString& path, Reporter& reporter);
+
+// The per-user pointer file "Heliovane.ini" that names the settings file in use.
+wxString SettingsPointerFile(const wxString& programDir);
+// The settings path the pointer file names, or the working directory's
+// default.ini when it names none.
+wxString ReadSettingsPath(const wxString& programDir);
+bool WriteSettingsPath(const wxString& programDir, const wxString& settingsPath);

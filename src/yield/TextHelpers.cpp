@@ -1,0 +1,77 @@
+#include "yield/TextHelpers.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+#include <wx/crt.h>
+#include <wx/tokenzr.h>
+
+namespace {
+
+// A "C" locale object, so number text never follows the desktop's locale.
+locale_t CLocale()
+{
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return loc;
+}
+
+} // namespace
+
+wxArrayString SplitString(const wxString& text, const wxString& delimiters)
+{
+    wxArrayString items;
+    wxStringTokenizer tokenizer(text, delimiters, wxTOKEN_DEFAULT);
+    while (tokenizer.HasMoreTokens())
+        items.Add(tokenizer.GetNextToken());
+    return items;
+}
+
+wxString JoinLines(const wxArrayString& items)
+{
+    wxString out;
+    for (const wxString& item : items)
+        out << item << '\n';
+    return out;
+}
+
+double ParseDecimal(const wxString& text)
+{
+    wxString s(text);
+    s.Replace(wxS(","), wxS("."));
+    const wxScopedCharBuffer utf8 = s.utf8_str();
+    return strtod_l(utf8.data(), nullptr, CLocale());
+}
+
+wxString FormatDouble(const char* format, double x)
+{
+    const locale_t old = uselocale(CLocale());
+    char buf[512];
+    std::snprintf(buf, sizeof buf, format, x);
+    uselocale(old);
+    return wxString::FromAscii(buf);
+}
+
+wxString FormatNumber(double x, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    const std::string format = "%." + std::to_string(decimals) + "f";
+    wxString s = FormatDouble(format.c_str(), x);
+    s.Replace(wxS("."), wxS(","));
+    const int comma = s.Find(',', true);
+    if (comma == wxNOT_FOUND)
+        return s;
+    for (int n = comma - 3; n >= 1 && wxIsdigit(static_cast<wxChar>(s[n - 1])); n -= 3)
+        s.insert(static_cast<size_t>(n), wxS("."));
+    return s;
+}
+
+int DaysBetween(const wxDateTime& a, const wxDateTime& b)
+{
+    const long long ms = (a - b).GetMilliseconds().GetValue();
+    const long long distance = ms >= 0 ? ms : -ms;
+    const long long minutes = (distance + 43200000LL) / 1000 / 60;
+    const long long days = minutes / 1440;
+    return static_cast<int>(ms > 0 ? days : -days);
+}

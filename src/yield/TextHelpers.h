@@ -1,0 +1,25 @@
+#pragma once
+#include <wx/arrstr.h>
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+// Items of text cut at any of the delimiters, as wxStringTokenizer's default
+// mode does: all-white-space delimiters drop empty items, others keep them.
+wxArrayString SplitString(const wxString& text, const wxString& delimiters);
+
+// Every item followed by "\n".
+wxString JoinLines(const wxArrayString& items);
+
+// Text with a decimal comma (or point) to a number; "C"-locale strtod rules,
+// the longest leading number counts, no number gives 0.
+double ParseDecimal(const wxString& text);
+
+// x with the given decimals, a decimal comma and dot thousands groups
+// (a number without decimals gets no groups).
+wxString FormatNumber(double x, int decimals);
+
+// "%g" (or any printf format of one double) independent of the C locale.
+wxString FormatDouble(const char* format, double x);
+
+// Signed whole days from b to a, rounded at 12 hours away from zero.
+int DaysBetween(const wxDateTime& a, const wxDateTime& b);

@@ -1,0 +1,149 @@
+#include "yield/YieldModel.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "yield/TextHelpers.h"
+
+namespace {
+
+wxDateTime Midnight(const wxDateTime& t)
+{
+    wxDateTime d = t;
+    d.ResetTime();
+    return d;
+}
+
+bool SameDay(const wxDateTime& a, const wxDateTime& b)
+{
+    return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
+}
+
+// Sum of dayYields[first..last] after clamping both ends to the array.
+double SumIndices(const DoubleArray& days, int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, static_cast<int>(days.size()) - 1);
+    double sum = 0;
+    for (int i = first; i <= last; ++i)
+        sum += days[static_cast<size_t>(i)];
+    return sum;
+}
+
+} // namespace
+
+YieldModel::YieldModel()
+{
+    ResetTopDays();
+}
+
+void YieldModel::ResetTopDays()
+{
+    for (int m = 0; m < 12; ++m)
+        topDay[m] = wxDateTime(1, static_cast<wxDateTime::Month>(m), 1970);
+}
+
+int DayIndex(const wxDateTime& day, const wxDateTime& inbetriebnahme)
+{
+    return DaysBetween(day, inbetriebnahme);
+}
+
+void ResetDayYields(YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& now)
+{
+    model.dayYields.clear();
+    if (!inbetriebnahme.IsValid() || !now.IsValid())
+        return;
+    const int n = DaysBetween(Midnight(now), inbetriebnahme) + 1;
+    if (n >= 1)
+        model.dayYields.assign(static_cast<size_t>(n), 0.0);
+}
+
+int ComparePointsByMinute(const void* a, const void* b)
+{
+    const uint32_t ma = static_cast<const Point*>(a)->minuteOfDay;
+    const uint32_t mb = static_cast<const Point*>(b)->minuteOfDay;
+    return ma < mb ? -1 : (ma > mb ? 1 : 0);
+}
+
+int SelectDayPoints(const PointArray& source, const wxDateTime& day, PointArray& out)
+{
+    out.clear();
+    if (!day.IsValid())
+        return 0;
+    for (const Point& p : source) {
+        if (!p.when.IsValid() || !SameDay(p.when, day))
+            continue;
+        Point selected;
+        selected.minuteOfDay = static_cast<uint32_t>(p.when.GetHour() * 60 + p.when.GetMinute());
+        selected.value = p.value;
+        out.push_back(selected);
+    }
+    if (!out.empty())
+        std::qsort(out.data(), out.size(), sizeof(Point), ComparePointsByMinute);
+    return static_cast<int>(out.size());
+}
+
+double DayEnergy(const PointArray& points, const wxDateTime& day)
+{
+    PointArray selected;
+    const int s = SelectDayPoints(points, day, selected);
+    if (s < 3)
+        return 0;
+    double energy = 0;
+    for (int j = 1; j < s; ++j) {
+        const Point& a = selected[static_cast<size_t>(j - 1)];
+        const Point& b = selected[static_cast<size_t>(j)];
+        energy += (double(b.minuteOfDay) - double(a.minuteOfDay)) * (b.value + a.value) * 0.5;
+    }
+    return energy / 60;
+}
+
+void UpdateTopDays(YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& now)
+{
+    if (!inbetriebnahme.IsValid() || !now.IsValid())
+        return;
+    const wxDateTime y = now - wxDateSpan::Day();
+    const int limit = DaysBetween(y, inbetriebnahme);
+    const int size = static_cast<int>(model.dayYields.size());
+    for (wxDateTime d = Midnight(inbetriebnahme); d.IsEarlierThan(y); d += wxDateSpan::Day()) {
+        const int m = d.GetMonth();
+        const int i = DaysBetween(d, inbetriebnahme);
+        const int t = DaysBetween(model.topDay[m], inbetriebnahme);
+        if (i >= size)
+            break;
+        if (t < 0 || t > limit || t >= size)
+            model.topDay[m] = d;
+        else if (model.dayYields[static_cast<size_t>(i)] > model.dayYields[static_cast<size_t>(t)])
+            model.topDay[m] = d;
+    }
+}
+
+double MonthYield(const YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& date)
+{
+    if (!date.IsValid() || !inbetriebnahme.IsValid())
+        return 0;
+    const wxDateTime first(1, date.GetMonth(), date.GetYear());
+    const wxDateTime last(wxDateTime::GetNumberOfDays(date.GetMonth(), date.GetYear()),
+                          date.GetMonth(), date.GetYear());
+    return SumIndices(model.dayYields, DaysBetween(first, inbetriebnahme),
+                      DaysBetween(last, inbetriebnahme));
+}
+
+double YieldOfDay(const YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& date)
+{
+    if (!date.IsValid() || !inbetriebnahme.IsValid())
+        return 0;
+    const int i = DaysBetween(Midnight(date), inbetriebnahme);
+    if (i < 0 || i >= static_cast<int>(model.dayYields.size()))
+        return 0;
+    return model.dayYields[static_cast<size_t>(i)];
+}
+
+double SumDayYields(const YieldModel& model, const wxDateTime& inbetriebnahme,
+                    const wxDateTime& from, const wxDateTime& to)
+{
+    if (!from.IsValid() || !to.IsValid() || !inbetriebnahme.IsValid())
+        return 0;
+    return SumIndices(model.dayYields, DaysBetween(Midnight(from), inbetriebnahme),
+                      DaysBetween(Midnight(to), inbetriebnahme));
+}

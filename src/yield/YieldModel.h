@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+#include <wx/datetime.h>
+
+struct Settings;
+
+// One power reading.
+struct Point {
+    wxDateTime when;               // local date and time, whole minutes
+    uint32_t minuteOfDay = 0;      // hour * 60 + minute; set by SelectDayPoints only
+    double value = 0;              // power (kW, or the worksheet's unit per inverter)
+};
+
+using PointArray = std::vector<Point>;
+using PointArrayList = std::vector<PointArray>;   // one list per inverter
+using DoubleArray = std::vector<double>;
+
+// The imported yield data. Every index into dayYields is checked by its reader.
+struct YieldModel {
+    // kWh per calendar day; index i is the day DaysBetween(day, Inbetriebnahme) == i.
+    DoubleArray dayYields;
+    PointArray totalPoints;          // installation total, kW, in file order
+    PointArrayList inverterPoints;   // one list per inverter
+    double todayYield = 0;           // kWh
+    double currentPower = 0;         // kW, today's last reading
+    wxDateTime topDay[12];           // best day of each month; 1970 means none yet
+    int inverterCount = 0;
+
+    YieldModel();
+    // Back to the state of program start (empty lists, 1970 best days).
+    void ResetTopDays();
+};
+
+// Empties the day yields and fills them with 0.0, one per day from the start
+// date through today (none when the start date lies after today).
+void ResetDayYields(YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& now);
+
+// Index of day in dayYields (may be out of range; callers check).
+int DayIndex(const wxDateTime& day, const wxDateTime& inbetriebnahme);
+
+// Puts the readings of day's calendar date into out, sorted by minute of the
+// day (minuteOfDay and value only); returns their count.
+int SelectDayPoints(const PointArray& source, const wxDateTime& day, PointArray& out);
+int ComparePointsByMinute(const void* a, const void* b);
+
+// kWh of one day's readings by the trapezoid rule; 0 for fewer than 3 readings.
+double DayEnergy(const PointArray& points, const wxDateTime& day);
+
+// Recomputes the best day of each calendar month up to yesterday.
+void UpdateTopDays(YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& now);
+
+// kWh of the calendar month of date.
+double MonthYield(const YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& date);
+// kWh of the day of date; 0 outside the array.
+double YieldOfDay(const YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& date);
+// Sum over the days from..to, both included, clamped to the array.
+double SumDayYields(const YieldModel& model, const wxDateTime& inbetriebnahme,
+                    const wxDateTime& from, const wxDateTime& to);
