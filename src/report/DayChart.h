@@ -5,6 +5,7 @@
 
 #include "yield/YieldModel.h"
 
+class ChartKit;
 class Reporter;
 
 // One curve of a day chart.
@@ -49,6 +50,9 @@ public:
     const wxString& GetCaption() const { return caption; }
 
 private:
+    wxString LegendText(size_t i) const;
+    void DrawLegend(ChartKit& kit, int unitHeight);
+
     wxString unit;
     int width = 0, height = 0;
     wxString title;

@@ -1,0 +1,189 @@
+#include "report/ChartKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include "report/EditorAddress.h"
+#include "yield/Reporter.h"
+#include "yield/TextHelpers.h"
+
+namespace {
+
+// Far outside any bitmap, yet safe for the toolkit's integer coordinates.
+constexpr double PixelLimit = 1e6;
+
+// Grid lines per chart stay few; the cap only guards against a broken step.
+constexpr int MaxGridLines = 1000;
+
+} // namespace
+
+int Trunc(double x)
+{
+    if (!std::isfinite(x))
+        return 0;
+    return static_cast<int>(std::clamp(x, -PixelLimit, PixelLimit));
+}
+
+double Finite(double x)
+{
+    return std::isfinite(x) ? x : 0.0;
+}
+
+double GridStep(double maximum)
+{
+    if (!(maximum > 0) || !std::isfinite(maximum))
+        return 0;
+    const double x = maximum / 1.5;
+    // floor(log10(x)), corrected so that exact powers of ten are not lost to rounding.
+    double e = std::floor(std::log10(x));
+    if (std::pow(10.0, e + 1) <= x)
+        e += 1;
+    else if (std::pow(10.0, e) > x)
+        e -= 1;
+    double s = std::pow(10.0, e);
+    if (maximum < 4 * s)
+        s /= 2;
+    if (maximum < 4 * s)
+        s /= 2;
+    return s;
+}
+
+bool ChartSizeFits(int width, int height, const wxString& path, Reporter* reporter)
+{
+    if (width > 2 * ChartKit::Margin && height > 2 * ChartKit::Margin)
+        return true;
+    if (reporter)
+        reporter->Log(wxS("Grafik ") + path + wxS(" nicht erstellt: ") +
+                      wxString::Format(wxS("%d x %d"), width, height) +
+                      wxS(" Pixel sind zu klein.\n"));
+    return false;
+}
+
+wxString ChartFile(const wxString& dir, const wxString& name)
+{
+    return wxFileName(dir, name).GetFullPath();
+}
+
+wxFont ChartKit::BodyFont()
+{
+    return wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+}
+
+wxFont ChartKit::CreditFont()
+{
+    return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
+}
+
+ChartKit::ChartKit(int width, int height, const wxColour& background) : w_(width), h_(height)
+{
+    if (width <= 2 * Margin || height <= 2 * Margin)
+        return;
+    bitmap_.Create(width, height);
+    if (!bitmap_.IsOk())
+        return;
+    dc_.SelectObject(bitmap_);
+    if (!dc_.IsOk())
+        return;
+    ok_ = true;
+    dc_.SetFont(BodyFont());
+    const wxBrush brush(background, wxBRUSHSTYLE_SOLID);
+    dc_.SetBrush(brush);
+    dc_.SetBackground(brush);
+    dc_.Clear();
+    dc_.SetPen(*wxBLACK_PEN);
+    dc_.SetTextForeground(*wxBLACK);
+    dc_.DrawRectangle(Margin, Margin, w_ - 2 * Margin, h_ - 2 * Margin);
+}
+
+ChartKit::~ChartKit()
+{
+    if (dc_.IsOk())
+        dc_.SelectObject(wxNullBitmap);
+}
+
+int ChartKit::BarHeight(double v, double maximum) const
+{
+    if (!(maximum > 0) || !std::isfinite(maximum))
+        return 0;
+    return Trunc(v * (h_ - 2 * Margin) / maximum);
+}
+
+int ChartKit::Row(double v, double maximum) const
+{
+    return ZeroRow() - BarHeight(v, maximum);
+}
+
+void ChartKit::DrawValueGrid(double maximum, const std::function<wxString(double)>& right)
+{
+    const double s = GridStep(maximum);
+    if (s <= 0)
+        return;
+    dc_.SetPen(wxPen(wxColour(wxS("green")), 1, wxPENSTYLE_DOT));
+    double g = s;
+    for (int n = 0; g < maximum && n < MaxGridLines; ++n, g += s) {
+        const int y = Row(g, maximum);
+        const wxString label = FormatDouble("%g", g);
+        const wxSize e = Extent(label);
+        dc_.DrawText(label, 37 - e.x, y - e.y / 2);
+        dc_.DrawLine(Margin, y, Right(), y);
+        if (right) {
+            const wxString value = right(g);
+            if (!value.empty())
+                dc_.DrawText(value, w_ - 38, y - e.y / 2);
+        }
+    }
+}
+
+void ChartKit::DrawLeftUnit(const wxString& text, int lift)
+{
+    const wxSize e = Extent(text);
+    dc_.DrawText(text, Margin - e.x / 2, Margin - e.y - lift);
+}
+
+void ChartKit::DrawRightUnit(const wxString& text, int lift)
+{
+    const wxSize e = Extent(text);
+    dc_.DrawText(text, w_ - e.x / 2 - Margin, Margin - e.y - lift);
+}
+
+void ChartKit::DrawAxisLabel(const wxString& text, double centreX)
+{
+    const wxSize e = Extent(text);
+    dc_.DrawText(text, Trunc(centreX - e.x / 2), h_ - 36);
+}
+
+void ChartKit::DrawCentred(const wxString& text, int y)
+{
+    const wxSize e = Extent(text);
+    dc_.DrawText(text, w_ / 2 - e.x / 2, y);
+}
+
+void ChartKit::CreditLine()
+{
+    dc_.SetFont(CreditFont());
+    dc_.SetTextForeground(*wxBLACK);
+    const wxString text(EditorAddress);
+    const wxSize e = Extent(text);
+    dc_.DrawText(text, w_ - 2 - e.x, h_ - e.y);
+}
+
+bool ChartKit::Save(const wxString& path)
+{
+    if (!ok_)
+        return false;
+    dc_.SelectObject(wxNullBitmap);
+    const bool saved = SavePng(bitmap_, path);
+    dc_.SelectObject(bitmap_);
+    return saved;
+}
+
+bool SavePng(const wxBitmap& bitmap, const wxString& path)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    // The caller reports a failure in its own words; no toolkit box as well.
+    wxLogNull quiet;
+    return image.IsOk() && image.SaveFile(path, wxBITMAP_TYPE_PNG);
+}

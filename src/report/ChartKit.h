@@ -1,0 +1,84 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+#include <wx/string.h>
+
+class Reporter;
+
+// Drawing conventions shared by the month, year, cumulative and day charts:
+// a W x H bitmap with the plot frame at 40 px from every edge, whose bottom
+// edge is the zero line and whose top edge is the chart maximum.
+class ChartKit {
+public:
+    static constexpr int Margin = 40;
+
+    // Set-up: bitmap, body font, background brush, cleared surface, plot frame.
+    // Check IsOk() before drawing: a size without room for the plot frame, or
+    // a bitmap the toolkit refuses, gives a kit that draws nothing.
+    ChartKit(int width, int height, const wxColour& background);
+    ~ChartKit();
+    ChartKit(const ChartKit&) = delete;
+    ChartKit& operator=(const ChartKit&) = delete;
+
+    bool IsOk() const { return ok_; }
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+    int Right() const { return w_ - Margin; }     // right edge of the plot area
+    int ZeroRow() const { return h_ - Margin; }   // y of the value 0
+    wxDC& Dc() { return dc_; }
+
+    // Row of value v on a chart of maximum M. Without a scale (M not above 0)
+    // every value lies on the zero line.
+    int Row(double v, double maximum) const;
+    // Pixel height of v on that scale (0 without a scale).
+    int BarHeight(double v, double maximum) const;
+
+    wxSize Extent(const wxString& text) { return dc_.GetTextExtent(text); }
+    // The dotted green value grid with "%g" labels left and, when right gives
+    // a text, values on the right axis. Nothing without a scale.
+    void DrawValueGrid(double maximum, const std::function<wxString(double)>& right);
+    // Units centred over the frame's left or right edge, lift px above the frame.
+    void DrawLeftUnit(const wxString& text, int lift = 0);
+    void DrawRightUnit(const wxString& text, int lift = 0);
+    // Text centred on x with its top 4 px below the zero line.
+    void DrawAxisLabel(const wxString& text, double centreX);
+    // Text centred on the chart's width with its top at y.
+    void DrawCentred(const wxString& text, int y);
+    // The editor's address, small and black, in the bottom right corner.
+    void CreditLine();
+    // Writes the PNG (replacing the file); false when that failed.
+    bool Save(const wxString& path);
+
+    static wxFont BodyFont();
+    static wxFont CreditFont();
+
+private:
+    int w_, h_;
+    bool ok_ = false;
+    wxBitmap bitmap_;
+    wxMemoryDC dc_;
+};
+
+// Step of the value grid for a chart maximum M; 0 when M is not above 0.
+double GridStep(double maximum);
+
+// A floating pixel value truncated toward zero; non-finite values give 0 and
+// huge ones are held within the range a drawing call can take.
+int Trunc(double x);
+
+// A value safe to draw with: non-finite numbers count as 0.
+double Finite(double x);
+
+// Log line for a chart whose size leaves no room for the plot frame; true
+// when the size is big enough.
+bool ChartSizeFits(int width, int height, const wxString& path, Reporter* reporter);
+
+// Writes bitmap as PNG at path (replacing the file); false when that failed.
+bool SavePng(const wxBitmap& bitmap, const wxString& path);
+
+// name inside dir, joined with the platform's separator.
+wxString ChartFile(const wxString& dir, const wxString& name);

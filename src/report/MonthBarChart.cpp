@@ -1,0 +1,104 @@
+#include <algorithm>
+
+#include "report/ChartKit.h"
+#include "report/Charts.h"
+#include "yield/Reporter.h"
+#include "yield/Settings.h"
+#include "yield/TextHelpers.h"
+
+namespace {
+
+// kWh/kWp on the right axis; nothing when the nominal power gives no ratio.
+std::function<wxString(double)> PerKilowattPeak(double nennleistung)
+{
+    if (!(nennleistung > 0))
+        return {};
+    return [nennleistung](double g) { return FormatNumber(g / nennleistung, 1); };
+}
+
+wxColour BarColour(double value, double maximum, unsigned j, unsigned highlight)
+{
+    if (j == highlight)
+        return wxColour(wxS("violet red"));
+    if (value == maximum)
+        return wxColour(wxS("green"));
+    return wxColour(wxS("red"));
+}
+
+} // namespace
+
+bool DrawDailyBarChart(const Settings& settings, const wxString& path, int width, int height,
+                       const DoubleArray& rawValues, const ChartTitles& titles, double expected,
+                       unsigned minBars, unsigned highlight, Reporter& reporter)
+{
+    const size_t n = rawValues.size();
+    if (n == 0)
+        return true;
+    if (!ChartSizeFits(width, height, path, &reporter))
+        return false;
+
+    DoubleArray values(n);
+    std::transform(rawValues.begin(), rawValues.end(), values.begin(), Finite);
+    const size_t slots = std::max<size_t>(n, minBars);
+    const double slot = double(width - 80) / double(slots);
+    const double bar = slot - 0.25 * slot;
+    const double maximum = *std::max_element(values.begin(), values.end());
+
+    ChartKit kit(width, height, settings.Grafikhintergrund);
+    if (!kit.IsOk()) {
+        reporter.Log(wxS("Fehler beim Speichern der Datei.\n"));
+        return false;
+    }
+    wxDC& dc = kit.Dc();
+    for (size_t i = 0; i < slots; ++i)
+        kit.DrawAxisLabel(wxString::Format(wxS("%u"), unsigned(i + 1)), slot * i + slot / 2 + 40);
+
+    double average = 0;
+    if (maximum > 0) {
+        double sum = 0;
+        for (size_t j = 0; j < n; ++j) {
+            dc.SetBrush(wxBrush(BarColour(values[j], maximum, unsigned(j), highlight)));
+            const int h = kit.BarHeight(values[j], maximum);
+            dc.DrawRectangle(Trunc(slot * j + slot / 2 + 40 - bar / 2), kit.ZeroRow() - h, Trunc(bar), h);
+            sum += values[j];
+        }
+        average = sum / double(n);
+        kit.DrawValueGrid(maximum, PerKilowattPeak(settings.Nennleistung));
+    }
+
+    dc.SetTextForeground(*wxBLACK);
+    const wxSize bottom = kit.Extent(titles[0]);
+    dc.DrawText(titles[0], width / 2 - bottom.x / 2, height - bottom.y);
+    kit.DrawLeftUnit(titles[1]);
+    kit.DrawCentred(titles[2], 0);
+    kit.DrawRightUnit(wxS("kWh/kWp"));
+
+    if (expected > 0 && expected < maximum) {
+        dc.SetPen(wxPen(wxColour(wxS("grey")), 2, wxPENSTYLE_SOLID));
+        const int y = kit.Row(expected, maximum);
+        dc.DrawLine(40, y, kit.Right(), y);
+    }
+    dc.SetTextForeground(wxColour(wxS("grey")));
+    const wxString expectedText = FormatDouble("Verw %.2f kWh", expected);
+    const wxSize e1 = kit.Extent(expectedText);
+    dc.DrawText(expectedText, 70, 40 - e1.y);
+
+    dc.SetPen(wxPen(wxColour(wxS("blue")), 1, wxPENSTYLE_SOLID));
+    dc.SetTextForeground(wxColour(wxS("blue")));
+    const int averageRow = kit.Row(average, maximum);
+    dc.DrawLine(40, averageRow, kit.Right(), averageRow);
+    const wxString averageText = FormatDouble("Gemiddeld    %.2f kWh", average);
+    const wxSize e2 = kit.Extent(averageText);
+    const int x2 = 70 + e1.x + 10;
+    dc.DrawText(averageText, x2, 40 - e2.y);
+
+    dc.SetTextForeground(wxColour(wxS("green")));
+    dc.DrawText(FormatDouble("Maximum %.2f kWh", maximum), x2 + e2.x + 10, 40 - e2.y);
+
+    kit.CreditLine();
+    if (!kit.Save(path)) {
+        reporter.Log(wxS("Fehler beim Speichern der Datei.\n"));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,96 @@
+#include "ChartTestSupport.h"
+
+#include <algorithm>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+TempDir::TempDir()
+{
+    wxString base = wxFileName::CreateTempFileName(wxS("charts"));
+    wxRemoveFile(base);
+    wxFileName::Mkdir(base, 0700);
+    path_ = base;
+}
+
+TempDir::~TempDir()
+{
+    wxFileName::Rmdir(path_, wxPATH_RMDIR_RECURSIVE);
+}
+
+std::vector<wxString> TempDir::Files() const
+{
+    std::vector<wxString> names;
+    wxDir dir(path_);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Settings ChartSettings(const wxString& outputDir, const wxDateTime& start)
+{
+    Settings s;
+    s.OutputDir = outputDir;
+    s.ImageWidth = 600;
+    s.ImageHeight = 400;
+    s.Grafikhintergrund = ChartBackground;
+    s.Hintergrund = wxColour(0, 0, 128);
+    s.Vordergrund = *wxWHITE;
+    s.BBreite = 200;
+    s.BHoehe = 120;
+    s.Nennleistung = 5;
+    s.Inbetriebnahme = start;
+    s.Name = wxS("Dak");
+    s.PLZ = wxS("1234");
+    for (int m = 0; m < 12; ++m)
+        s.Sollwert[m] = 2 + m % 6;
+    return s;
+}
+
+wxDateTime Date(int day, int month, int year, int hour, int minute)
+{
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1),
+                      year, static_cast<wxDateTime::wxDateTime_t>(hour),
+                      static_cast<wxDateTime::wxDateTime_t>(minute));
+}
+
+wxImage LoadPng(const wxString& path)
+{
+    wxImage image;
+    EXPECT_TRUE(wxFileName::FileExists(path)) << path;
+    EXPECT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_PNG)) << path;
+    return image;
+}
+
+wxColour PixelAt(const wxImage& image, int x, int y)
+{
+    if (!image.IsOk() || x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
+        return wxColour();
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+bool ColourNear(const wxImage& image, int x, int y, const wxColour& colour, int radius)
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (PixelAt(image, x + dx, y + dy) == colour)
+                return true;
+    return false;
+}
+
+wxSize TextSize(const wxString& text, int points, bool bold)
+{
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                      bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, false));
+    return dc.GetTextExtent(text);
+}
+
+wxColour Named(const char* name)
+{
+    return wxColour(wxString::FromAscii(name));
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <wx/colour.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include "yield/Settings.h"
+#include "yield/YieldModel.h"
+
+// A fresh output folder per test, removed afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const wxString& Path() const { return path_; }
+    wxString File(const wxString& name) const { return wxFileName(path_, name).GetFullPath(); }
+    // Names of the files in the folder, sorted.
+    std::vector<wxString> Files() const;
+
+private:
+    wxString path_;
+};
+
+// Background of the test charts: a colour no chart element uses.
+inline const wxColour ChartBackground(255, 250, 205);
+
+// Settings of a 600 x 400 chart installation started on start.
+Settings ChartSettings(const wxString& outputDir, const wxDateTime& start);
+
+wxDateTime Date(int day, int month, int year, int hour = 0, int minute = 0);
+
+// A loaded PNG; fails the test when the file is missing or no PNG.
+wxImage LoadPng(const wxString& path);
+
+wxColour PixelAt(const wxImage& image, int x, int y);
+
+// True when some pixel within radius of (x, y) has the colour.
+bool ColourNear(const wxImage& image, int x, int y, const wxColour& colour, int radius = 1);
+
+// Text extent in the charts' 10 pt body font (or another size / weight).
+wxSize TextSize(const wxString& text, int points = 10, bool bold = false);
+
+// Named colour of the toolkit's database.
+wxColour Named(const char* name);
+
+inline ::testing::AssertionResult SameColour(const wxColour& expected, const wxColour& actual)
+{
+    if (expected == actual)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "expected " << expected.GetAsString(wxC2S_CSS_SYNTAX).utf8_str().data() << ", got "
+           << actual.GetAsString(wxC2S_CSS_SYNTAX).utf8_str().data();
+}
