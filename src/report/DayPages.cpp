@@ -1,0 +1,165 @@
+#include "report/DayPages.h"
+
+#include <wx/filename.h>
+
+#include "report/DayChart.h"
+#include "report/HtmlPage.h"
+#include "report/SiteFrame.h"
+#include "yield/Reporter.h"
+#include "yield/Settings.h"
+#include "yield/YieldModel.h"
+
+namespace {
+
+const char* const kPalette[16] = {"red",  "blue",    "Coral",  "violet", "cyan",      "green",
+                                  "Grey", "Gold",    "yellow", "magenta", "Maroon",   "TURQUOISE",
+                                  "navy", "orchid",  "orange", "Sienna"};
+
+wxString DateText(const wxDateTime& day)
+{
+    return day.Format(wxS("%d.%m.%Y"));
+}
+
+wxString OutputPath(const Settings& s, const wxDateTime& day, const wxString& suffix)
+{
+    return wxFileName(s.OutputDir, day.Format(wxS("%Y%m%d")) + suffix).GetFullPath();
+}
+
+bool SameDay(const wxDateTime& a, const wxDateTime& b)
+{
+    return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
+}
+
+// The days of the run, from the start date (or Spartage days back) to now.
+std::vector<wxDateTime> DayRange(const Settings& s, const wxDateTime& now)
+{
+    std::vector<wxDateTime> days;
+    const wxDateTime first = s.Spar ? now - wxDateSpan::Days(s.Spartage) : s.Inbetriebnahme;
+    if (!first.IsValid())
+        return days;
+    for (wxDateTime d = first; !d.IsLaterThan(now); d += wxDateSpan::Day())
+        days.push_back(d);
+    return days;
+}
+
+void AddBestDay(const Settings& s, const YieldModel& model, const wxDateTime& day,
+                const wxDateTime& now, DayChart& chart)
+{
+    const wxDateTime& best = model.topDay[day.GetMonth()];
+    if (!best.IsValid() || !best.IsLaterThan(s.Inbetriebnahme) || !best.IsEarlierThan(now))
+        return;
+    PointArray points;
+    if (SelectDayPoints(model.totalPoints, best, points) == 0)
+        return;
+    chart.AddSeries({points, DateText(best), wxColour(wxS("green"))});
+    chart.SetTitle(wxS("Dag  verloop ") + DateText(day) + wxS("   Vergeleken met ") + DateText(best));
+}
+
+// True unless a chart that had curves could not be written.
+bool DrawDayChart(const Settings& s, YieldModel& model, const wxDateTime& day,
+                  const wxDateTime& now, Reporter& reporter)
+{
+    reporter.Log(wxS("Dag grafiek von ") + DateText(day) + wxS(" erzeugen.\n"));
+    PointArray points;
+    if (SelectDayPoints(model.totalPoints, day, points) <= 2)
+        return true;
+    DayChart chart(OutputPath(s, day, wxS(".png")));
+    chart.SetBackgroundColour(s.Grafikhintergrund);
+    chart.SetSize(s.ImageWidth, s.ImageHeight);
+    chart.SetUnit(wxS("kW"));
+    chart.SetTitle(wxS("Dag  verloop ") + DateText(day));
+    // Without a nominal power the per-cent axis has no scale.
+    if (s.Nennleistung != 0) {
+        chart.SetRightAxisLabel(wxS("kW/kWp [%]"));
+        chart.SetRightAxisFactor(1 / s.Nennleistung);
+    }
+    chart.AddSeries({points, DateText(day), wxColour(wxS("blue"))});
+    if (s.Top)
+        AddBestDay(s, model, day, now, chart);
+    const bool drawn = chart.Draw(&reporter);
+    if (SameDay(day, now))
+        model.currentPower = points.back().value;
+    return drawn;
+}
+
+bool DrawComparisonChart(const Settings& s, const YieldModel& model, int count,
+                         const wxDateTime& day, Reporter& reporter)
+{
+    reporter.Log(wxS("  Vergelijking omvormers op ") + DateText(day) + wxS(" erzeugen.\n"));
+    DayChart chart(OutputPath(s, day, wxS("_.png")));
+    chart.SetBackgroundColour(s.Grafikhintergrund);
+    chart.SetSize(s.ImageWidth, s.ImageHeight);
+    chart.SetUnit(wxS("W"));
+    chart.SetTitle(wxS("  Vergelijking omvormers op ") + DateText(day));
+    for (int i = 0; i < count && i < static_cast<int>(model.inverterPoints.size()); ++i) {
+        const PointArray& list = model.inverterPoints[static_cast<size_t>(i)];
+        PointArray points;
+        if (list.empty() || SelectDayPoints(list, day, points) <= 2)
+            continue;
+        const wxString name = s.Quelle != 0 ? wxString::Format(wxS("WR %d"), i + 1)
+                              : i < static_cast<int>(s.SerienWR.size()) ? s.SerienWR[static_cast<size_t>(i)]
+                                                                        : wxString();
+        chart.AddSeries({points, name, ComparisonColour(i)});
+    }
+    // A day without curves has no chart, and that is no failure.
+    return chart.Draw(&reporter) || chart.GetSeries().empty();
+}
+
+bool WriteDayPage(const Settings& s, const wxDateTime& day, const wxString& linkBar,
+                  Reporter& reporter)
+{
+    const wxString date = DateText(day);
+    const wxString d = day.Format(wxS("%Y%m%d"));
+    reporter.Log(wxS("Gemaakt dag  overzicht van  ") + date + wxS(" .\n"));
+    HtmlPage page(reporter);
+    page.AddHead(wxS("<title>   Vergelijking omvormers op ") + date + wxS("</title>"));
+    page.AddHead(StyleSheetLink());
+    page.AddHead(s.Meta);
+    page.AddParagraph(linkBar);
+    page.AddRule();
+    page.AddH1(wxS("  Vergelijking omvormers  ") + s.Name + wxS(" van ") + date);
+    page.AddH2(wxS("Totaal"));
+    page.AddImage(d + wxS(".png"), wxString());
+    page.AddH2(wxS(" Omvormers vergelijken "));
+    page.AddImage(d + wxS("_.png"), wxString());
+    page.AddRule();
+    page.AddParagraph(linkBar);
+    if (page.Save(OutputPath(s, day, wxS(".html"))))
+        return true;
+    reporter.Log(wxS("Fehler beim Schreiben von ") + d + wxS(".html\n"));
+    return false;
+}
+
+} // namespace
+
+wxColour ComparisonColour(int inverter)
+{
+    return wxColour(wxString::FromAscii(kPalette[((inverter % 16) + 16) % 16]));
+}
+
+bool WriteDayChartsAndPages(const Settings& s, YieldModel& model, const wxDateTime& now,
+                            Reporter& reporter)
+{
+    if (model.totalPoints.empty())
+        return true;
+    const std::vector<wxDateTime> days = DayRange(s, now);
+    bool complete = true;
+    for (const wxDateTime& day : days)
+        complete = DrawDayChart(s, model, day, now, reporter) && complete;
+    if (!s.Expert)
+        return complete;
+
+    if (s.Quelle == 0)
+        model.inverterCount = static_cast<int>(s.SerienWR.size());
+    const int count = model.inverterCount;
+    if (count <= 0)
+        return complete;
+    for (const wxDateTime& day : days)
+        complete = DrawComparisonChart(s, model, count, day, reporter) && complete;
+    const wxString linkBar = DayPageLinkBar(s);
+    for (const wxDateTime& day : days) {
+        if (wxFileName::FileExists(OutputPath(s, day, wxS("_.png"))))
+            complete = WriteDayPage(s, day, linkBar, reporter) && complete;
+    }
+    return complete;
+}

@@ -1,0 +1,23 @@
+#include "report/SiteFrame.h"
+#include "report/SitePages.h"
+#include "yield/Settings.h"
+
+void WriteDiaryPage(SiteContext& site)
+{
+    const wxArrayString& entries = site.settings.Kommentare;
+    HtmlPage& page = site.page;
+    site.BeginPage();
+    page.AddH1(wxS("Dagboek "));
+    page.AddRaw(wxS("<dl>"));
+    // Newest entry first: the list is kept in the order the owner wrote it.
+    for (size_t k = entries.size(); k-- > 0;) {
+        wxDateTime date;
+        if (!ParseDiaryDate(entries[k], date))
+            continue;
+        page.AddRaw(wxS("<dt><a href=\"") + date.Format(wxS("%Y%m.html")) + wxS("\">") +
+                    DiaryDateText(entries[k]) + wxS("</a></dt>"));
+        page.AddRaw(wxS("<dd>") + DiaryText(entries[k]) + wxS("</dd>"));
+    }
+    page.AddRaw(wxS("</dl>"));
+    site.FinishPage(wxS("tagebuch.html"));
+}

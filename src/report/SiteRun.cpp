@@ -1,0 +1,97 @@
+#include "report/SiteRun.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include "report/Charts.h"
+#include "report/DayPages.h"
+#include "report/MonthScript.h"
+#include "report/SiteFrame.h"
+#include "report/SitePages.h"
+#include "yield/Reporter.h"
+#include "yield/Settings.h"
+#include "yield/YieldModel.h"
+
+const wxString SiteWrittenStatus = wxS("Die Ausgabedateien wurden erzeugt");
+const wxString SiteIncompleteStatus =
+    wxString::FromUTF8("Die Ausgabedateien wurden nicht vollständig erzeugt");
+
+namespace {
+
+// The output directory, created when missing.
+bool PrepareOutputDir(const Settings& s, Reporter& reporter)
+{
+    if (s.OutputDir.empty()) {
+        reporter.Log(wxS("Kein Ausgabeverzeichnis eingestellt.\n"));
+        return false;
+    }
+    if (wxFileName::DirExists(s.OutputDir) ||
+        wxFileName::Mkdir(s.OutputDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+        return true;
+    reporter.Log(wxS("Ausgabeverzeichnis ") + s.OutputDir +
+                 wxS(" kann nicht angelegt werden.\n"));
+    return false;
+}
+
+void WritePages(SiteContext& site)
+{
+    WriteIndexPage(site);
+    WriteArchivePage(site);
+    WriteMonthPages(site);
+    WriteYearPages(site);
+    if (site.settings.Top)
+        WriteTop12Page(site);
+    if (!site.settings.Kommentare.empty())
+        WriteDiaryPage(site);
+}
+
+// The style sheet the pages link, copied under the name they link.
+bool CopyStyleSheet(const Settings& s, Reporter& reporter)
+{
+    const wxString target = wxFileName(s.OutputDir, StyleSheetName).GetFullPath();
+    if (!s.CSSFile.empty() && wxCopyFile(s.CSSFile, target, true))
+        return true;
+    reporter.Log(wxS("Fehler beim Kopieren des Stylesheets ") + s.CSSFile + wxS("\n"));
+    return false;
+}
+
+} // namespace
+
+bool WriteSite(const Settings& s, YieldModel& model, const wxDateTime& now, Reporter& reporter,
+               SiteWindow& window)
+{
+    if (!s.Inbetriebnahme.IsValid() || !now.IsValid()) {
+        reporter.Log(wxS("Kein Inbetriebnahmedatum: keine Ausgabedateien erzeugt.\n"));
+        reporter.Status(SiteIncompleteStatus);
+        return false;
+    }
+    if (!PrepareOutputDir(s, reporter)) {
+        reporter.Status(SiteIncompleteStatus);
+        return false;
+    }
+    if (s.Top)
+        UpdateTopDays(model, s.Inbetriebnahme, now);
+    bool complete = true;
+    if (s.Daily)
+        complete = WriteDayChartsAndPages(s, model, now, reporter);
+
+    SiteContext site(s, model, now, reporter);
+    WritePages(site);
+    complete = site.Complete() && complete;
+
+    reporter.Status(complete ? SiteWrittenStatus : SiteIncompleteStatus);
+    complete = CopyStyleSheet(s, reporter) && complete;
+    const wxString index = site.OutputPath(wxS("index.html"));
+    if (wxFileName::FileExists(index))
+        window.ShowPreview(index);
+    reporter.Log(wxS("months.js erzeugen.\n"));
+    complete = WriteMonthScript(s, model, now, reporter) && complete;
+    complete = DrawBanner(s, model, now, reporter) && complete;
+    if (!complete) {
+        reporter.Status(SiteIncompleteStatus);
+        return false;
+    }
+    if (s.AutoFTP)
+        window.QueueUpload();
+    return true;
+}

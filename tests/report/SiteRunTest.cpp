@@ -1,0 +1,253 @@
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <wx/file.h>
+#include <wx/filename.h>
+
+#include "../support/RecordingReporter.h"
+#include "../support/TestEnvironment.h"
+#include "SiteFixture.h"
+#include "report/Charts.h"
+#include "report/EditorAddress.h"
+#include "report/SiteRun.h"
+
+namespace {
+
+class RecordingWindow : public SiteWindow {
+public:
+    void ShowPreview(const wxString& path) override { previews.push_back(path); }
+    void QueueUpload() override { ++uploads; }
+    std::vector<wxString> previews;
+    int uploads = 0;
+};
+
+// A site with every option on: daily readings, best days, inverters, diary.
+class SiteRun : public testing::Test {
+public:
+    SiteRun()
+    {
+        Settings& s = fx.settings;
+        s.Daily = s.Top = s.Expert = s.AutoFTP = true;
+        s.Quelle = 1;
+        s.Bild = wxS("http://home.example/foto.jpg");
+        s.Name = U8("Caf\u00e9 Zon");
+        s.Meta = wxS("<meta name=\"keywords\" content=\"zon\" />");
+        s.Angaben.Add(wxS("Modules"));
+        s.Angaben.Add(wxS("20 x 250 Wp"));
+        s.Kommentare.Add(wxS("02.01.2009\tNieuwjaar"));
+        s.Kommentare.Add(wxS("03.03.2009\tOmvormer <b>vervangen</b>"));
+        for (const wxDateTime& day : {Date(1, 2, 2009), Date(3, 3, 2009), Date(10, 3, 2009)})
+            Append(fx.model.totalPoints, SiteFixture::Curve(day, 6, 4));
+        fx.model.inverterCount = 2;
+        fx.model.inverterPoints.resize(2);
+        for (const wxDateTime& day : {Date(3, 3, 2009), Date(10, 3, 2009)})
+            for (PointArray& list : fx.model.inverterPoints)
+                Append(list, SiteFixture::Curve(day, 6, 2));
+    }
+    static void Append(PointArray& to, const PointArray& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+    // The report run: charts first, then the site.
+    bool Run()
+    {
+        EXPECT_TRUE(wxFileName::Mkdir(fx.settings.OutputDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL) ||
+                    wxFileName::DirExists(fx.settings.OutputDir));
+        MakeCharts(fx.settings, fx.model, fx.now, reporter);
+        return WriteSite(fx.settings, fx.model, fx.now, reporter, window);
+    }
+    wxString Out(const char* name) const { return fx.Out(wxS("site/") + wxString::FromAscii(name)); }
+
+    SiteFixture fx;
+    RecordingReporter reporter;
+    RecordingWindow window;
+};
+
+std::vector<std::string> Pages(const wxString& dir)
+{
+    std::vector<std::string> pages;
+    for (const std::string& name : ListFiles(dir))
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".html") == 0)
+            pages.push_back(name);
+    return pages;
+}
+
+TEST_F(SiteRun, WritesTheWholeSiteThenQueuesTheUpload)
+{
+    ASSERT_TRUE(Run()) << reporter.log;
+    std::vector<std::string> expected = {
+        "2008.html", "2008.png", "2009.html", "2009.png",
+        "200811.html", "200811.png", "200812.html", "200812.png", "200901.html", "200901.png",
+        "200902.html", "200902.png", "200903.html", "200903.png",
+        "20090201.png", "20090303.html", "20090303.png", "20090303_.png",
+        "20090310.html", "20090310.png", "20090310_.png",
+        "CO2.png", "archiv.html", "archiv.png", "banner.png", "css.css", "index.html", "months.js",
+        "tagebuch.html", "top12.html", "top12.png"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ListFiles(fx.settings.OutputDir), expected);
+    EXPECT_EQ(reporter.status, wxS("Die Ausgabedateien wurden erzeugt"));
+    ASSERT_EQ(window.previews.size(), 1u);
+    EXPECT_EQ(window.previews[0], Out("index.html"));
+    EXPECT_EQ(window.uploads, 1);
+    EXPECT_TRUE(reporter.boxes.empty());
+    EXPECT_EQ(ReadBytes(Out("css.css")), "body { color: black; }\n");
+    // The end steps come in order.
+    const wxString& log = reporter.log;
+    EXPECT_NE(log.Find(wxS("months.js erzeugen.\n")), wxNOT_FOUND);
+    EXPECT_LT(log.Find(wxS("Gemaakt dag  overzicht van  10.03.2009 .\n")), log.Find(wxS("months.js erzeugen.\n")));
+    // Best days were brought up to date: February's is its 20 kWh day.
+    EXPECT_EQ(fx.model.topDay[1], Date(1, 2, 2009));
+    // Today's last reading became the current power.
+    EXPECT_DOUBLE_EQ(fx.model.currentPower, 4.0);
+}
+
+// The pages use &euro;, which the XHTML DTD declares. A stand-in DTD with that
+// declaration, found through a catalog, lets xmllint resolve it offline;
+// any other undeclared entity still fails.
+std::string XmlLintCommand(const SiteFixture& fx)
+{
+    const wxString dtd = fx.Out(wxS("xhtml1-strict.dtd"));
+    const wxString catalog = fx.Out(wxS("catalog.xml"));
+    std::ofstream(dtd.utf8_string()) << "<!ENTITY euro \"&#38;#8364;\">\n";
+    std::ofstream(catalog.utf8_string())
+        << "<?xml version=\"1.0\"?>\n"
+           "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">"
+           "<system systemId=\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\" uri=\"file://"
+        << dtd.utf8_string() << "\"/></catalog>\n";
+    return "XML_CATALOG_FILES='" + catalog.utf8_string() + "' xmllint --noout --nonet --loaddtd ";
+}
+
+TEST_F(SiteRun, EveryPageIsWellFormedWindows1252)
+{
+    ASSERT_TRUE(Run()) << reporter.log;
+    const std::string xmllint = XmlLintCommand(fx);
+    for (const std::string& name : Pages(fx.settings.OutputDir)) {
+        const std::string path = fx.Out(wxS("site/") + wxString::FromUTF8(name)).utf8_string();
+        const std::string command = xmllint + "'" + path + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        EXPECT_EQ(pclose(pipe), 0) << name << "\n" << output;
+        EXPECT_EQ(output, "") << name;
+
+        const std::string bytes = ReadBytes(wxString::FromUTF8(path));
+        EXPECT_EQ(CrLfLines(bytes).size(), 5u) << name;
+        EXPECT_EQ(bytes.find("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"), 0u) << name;
+        EXPECT_EQ(bytes.find("nan"), std::string::npos) << name;
+        EXPECT_EQ(bytes.find("inf"), std::string::npos) << name;
+    }
+    // The name's é is one byte.
+    const std::string index = ReadBytes(Out("index.html"));
+    EXPECT_NE(index.find("<h1>Opbrengsten  Caf\xE9 Zon</h1>"), std::string::npos);
+    EXPECT_EQ(index.find("Caf\xC3\xA9"), std::string::npos);
+    EXPECT_NE(index.find(std::string("<p>Bewerkt door <a href=\"") + wxString(EditorAddress).utf8_string()),
+              std::string::npos);
+}
+
+TEST_F(SiteRun, EveryRelativeLinkResolvesInTheOutputDirectory)
+{
+    ASSERT_TRUE(Run()) << reporter.log;
+    const std::regex reference("(href|src) ?= ?\"([^\"]*)\"|src='([^']*)'");
+    std::set<std::string> checked;
+    for (const std::string& name : Pages(fx.settings.OutputDir)) {
+        const std::string bytes = ReadBytes(fx.Out(wxS("site/") + wxString::FromUTF8(name)));
+        for (std::sregex_iterator it(bytes.begin(), bytes.end(), reference), end; it != end; ++it) {
+            const std::string target = (*it)[2].matched ? (*it)[2].str() : (*it)[3].str();
+            if (target.rfind("http://", 0) == 0 || target.rfind("https://", 0) == 0)
+                continue;
+            checked.insert(target);
+            EXPECT_TRUE(wxFileName::FileExists(fx.Out(wxS("site/") + wxString::FromUTF8(target))))
+                << name << " refers to " << target;
+        }
+    }
+    // The scan did see the kinds of link the site has.
+    for (const char* target : {"css.css", "index.html", "archiv.html", "top12.html", "tagebuch.html",
+                               "200903.html", "2009.html", "20090310_.png", "20090303.html", "CO2.png"})
+        EXPECT_TRUE(checked.count(target)) << target;
+}
+
+TEST_F(SiteRun, AMissingOutputDirectoryIsCreated)
+{
+    fx.settings.OutputDir = fx.Out(wxS("a/b/site"));
+    EXPECT_TRUE(WriteSite(fx.settings, fx.model, fx.now, reporter, window)) << reporter.log;
+    EXPECT_TRUE(wxFileName::FileExists(fx.Out(wxS("a/b/site/index.html"))));
+}
+
+TEST_F(SiteRun, AnOutputDirectoryThatCannotBeMadeStopsTheRun)
+{
+    wxFile().Create(fx.Out(wxS("plain")));
+    fx.settings.OutputDir = fx.Out(wxS("plain/site"));
+    TestLog().text.clear();
+    EXPECT_FALSE(WriteSite(fx.settings, fx.model, fx.now, reporter, window));
+    EXPECT_TRUE(reporter.log.Contains(wxS("Ausgabeverzeichnis ") + fx.settings.OutputDir +
+                                      wxS(" kann nicht angelegt werden.\n")))
+        << reporter.log;
+    EXPECT_NE(reporter.status, wxS("Die Ausgabedateien wurden erzeugt"));
+    EXPECT_EQ(window.uploads, 0);
+    EXPECT_TRUE(window.previews.empty());
+}
+
+TEST_F(SiteRun, AFileThatCannotBeWrittenIsLoggedAndNothingIsUploaded)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SiteRun&)> breakIt;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"page", [](SiteRun& t) { wxFileName::Mkdir(t.Out("archiv.html")); },
+         "Fehler beim Schreiben von archiv.html\n"},
+        {"day page", [](SiteRun& t) { wxFileName::Mkdir(t.Out("20090310.html")); },
+         "Fehler beim Schreiben von 20090310.html\n"},
+        {"style sheet", [](SiteRun& t) { t.fx.settings.CSSFile = t.fx.Out(wxS("missing.css")); },
+         "Fehler beim Kopieren des Stylesheets "},
+        {"month script", [](SiteRun& t) { wxFileName::Mkdir(t.Out("months.js")); },
+         "Fehler beim Erzeugen von months.js\n"},
+    };
+    for (const Case& c : cases) {
+        wxFileName::Rmdir(fx.settings.OutputDir, wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Mkdir(fx.settings.OutputDir);
+        const wxString css = fx.settings.CSSFile;
+        reporter.Clear();
+        window.uploads = 0;
+        c.breakIt(*this);
+        TestLog().text.clear();
+        EXPECT_FALSE(WriteSite(fx.settings, fx.model, fx.now, reporter, window)) << c.name;
+        EXPECT_TRUE(reporter.log.Contains(wxString::FromAscii(c.logLine))) << c.name << reporter.log;
+        EXPECT_EQ(reporter.status, wxString::FromUTF8("Die Ausgabedateien wurden nicht vollständig erzeugt"))
+            << c.name;
+        EXPECT_EQ(window.uploads, 0) << c.name;
+        // The run still reached its end.
+        EXPECT_TRUE(wxFileName::FileExists(Out("banner.png"))) << c.name;
+        fx.settings.CSSFile = css;
+    }
+}
+
+TEST_F(SiteRun, WithoutAutoFtpNothingIsQueued)
+{
+    fx.settings.AutoFTP = false;
+    ASSERT_TRUE(Run()) << reporter.log;
+    EXPECT_EQ(window.uploads, 0);
+    EXPECT_EQ(reporter.status, wxS("Die Ausgabedateien wurden erzeugt"));
+}
+
+TEST_F(SiteRun, AnEmptyModelStillGivesASite)
+{
+    fx.model = YieldModel();
+    fx.settings.Nennleistung = 0;
+    ASSERT_TRUE(Run()) << reporter.log;
+    for (const std::string& name : Pages(fx.settings.OutputDir)) {
+        const std::string bytes = ReadBytes(fx.Out(wxS("site/") + wxString::FromUTF8(name)));
+        EXPECT_EQ(bytes.find("nan"), std::string::npos) << name;
+        EXPECT_EQ(bytes.find("inf"), std::string::npos) << name;
+    }
+    // No best day is read from an empty model.
+    EXPECT_NE(ReadPage(Out("top12.html")).Find(wxS("<td><b>Januar</b></td><td>n/a</td>")), wxNOT_FOUND);
+}
+
+} // namespace
