@@ -16,7 +16,7 @@ wxUniChar DecodeByte(unsigned char b)
 {
     if (b >= 0x80 && b <= 0x9F && kHighTable[b - 0x80] != 0)
         return wxUniChar(kHighTable[b - 0x80]);
-    return wxUniChar(b);
+    return wxUniChar(static_cast<unsigned>(b)); // a code point, not a locale byte
 }
 
 int EncodeChar(wxUniChar c)

@@ -48,11 +48,15 @@ struct Settings {
 
 // Reads every key of the file at path; missing keys take their defaults
 // (two of them derived from programDir). A missing file gives the defaults.
+// A relative path lies in the home directory. A protected password that
+// cannot be opened gives an empty one and a log line (never the value).
 void LoadSettings(Settings& settings, const wxString& path, const wxString& programDir,
                   Reporter& reporter);
 
-// Writes every key into the file at path (mode 0600), keeping its other lines.
-// Returns false, with a log line, when the file cannot be written.
+// Writes every key into the file at path (mode 0600), keeping its other lines;
+// the password only in its protected form. Returns false, with a log line,
+// when the file cannot be written or the password cannot be protected (it is
+// then stored empty).
 bool SaveSettings(const Settings& settings, const wxString& path, Reporter& reporter);
 
 // The per-user pointer file "Heliovane.ini" that names the settings file in use.

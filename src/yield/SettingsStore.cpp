@@ -1,0 +1,93 @@
+#include "yield/SettingsStore.h"
+
+#include <cstring>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include "yield/Encoding.h"
+
+namespace {
+
+// Windows-1252 both ways, total over all 256 bytes. wxCSConv refuses the five
+// undefined bytes (which would make the whole file read as empty) and fails
+// the whole write for one character the code page lacks; here such a
+// character is stored as "?" and the rest of the settings survive.
+class Cp1252Conv final : public wxMBConv {
+public:
+    size_t ToWChar(wchar_t* dst, size_t dstLen, const char* src,
+                   size_t srcLen = wxNO_LEN) const override
+    {
+        if (srcLen == wxNO_LEN)
+            srcLen = std::strlen(src) + 1;
+        if (dst) {
+            if (dstLen < srcLen)
+                return wxCONV_FAILED;
+            const wxString text = FromCp1252(src, srcLen);
+            for (size_t i = 0; i < srcLen; ++i)
+                dst[i] = static_cast<wchar_t>(text[i].GetValue());
+        }
+        return srcLen;
+    }
+
+    size_t FromWChar(char* dst, size_t dstLen, const wchar_t* src,
+                     size_t srcLen = wxNO_LEN) const override
+    {
+        if (srcLen == wxNO_LEN)
+            srcLen = std::wcslen(src) + 1;
+        if (dst) {
+            if (dstLen < srcLen)
+                return wxCONV_FAILED;
+            for (size_t i = 0; i < srcLen; ++i) {
+                const std::string byte = ToCp1252(wxString(wxUniChar(src[i])));
+                dst[i] = byte.size() == 1 ? byte[0] : '?';
+            }
+        }
+        return srcLen;
+    }
+
+    wxMBConv* Clone() const override { return new Cp1252Conv; }
+};
+
+wxString Env(const char* name)
+{
+    wxString value;
+    wxGetEnv(wxString::FromAscii(name), &value);
+    return value;
+}
+
+} // namespace
+
+wxString UserHomeDir()
+{
+    wxString home = Env("HOME");
+    if (home.empty()) {
+        wxString homePath = Env("HOMEPATH");
+        if (homePath == wxS("\\"))
+            homePath.clear();
+        if (!homePath.empty())
+            home = Env("HOMEDRIVE") + homePath;
+    }
+    if (home.empty())
+        home = Env("USERPROFILE");
+    return wxExpandEnvVars(home);
+}
+
+wxString ResolveSettingsPath(const wxString& path)
+{
+    wxString unixPath(path);
+    unixPath.Replace(wxS("\\"), wxS("/"));
+    wxFileName name(unixPath);
+    if (!name.IsAbsolute()) {
+        const wxString home = UserHomeDir();
+        name.MakeAbsolute(home.empty() ? wxGetHomeDir() : home);
+    }
+    return name.GetFullPath();
+}
+
+std::unique_ptr<wxFileConfig> OpenSettingsStore(const wxString& path)
+{
+    auto store = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, path, wxEmptyString,
+                                                wxCONFIG_USE_LOCAL_FILE, Cp1252Conv());
+    store->SetUmask(0077);
+    return store;
+}

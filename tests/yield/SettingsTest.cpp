@@ -1,0 +1,479 @@
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "RecordingReporter.h"
+#include "SettingsTestHome.h"
+#include "TestEnvironment.h"
+#include "yield/Settings.h"
+
+namespace {
+
+wxArrayString Items(std::initializer_list<const char*> list)
+{
+    wxArrayString a;
+    for (const char* s : list)
+        a.Add(wxString::FromUTF8(s));
+    return a;
+}
+
+wxDateTime Local(int day, wxDateTime::Month month, int year, int hour = 0, int minute = 0)
+{
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), month, year,
+                      static_cast<wxDateTime::wxDateTime_t>(hour),
+                      static_cast<wxDateTime::wxDateTime_t>(minute));
+}
+
+// Every field set, none to its default.
+Settings Filled()
+{
+    Settings s;
+    s.InputDir = wxS("/data/sdc");
+    s.OutputDir = wxS("/srv/site");
+    s.Name = U8("Anlage Müller");
+    s.AutoReport = true;
+    s.Backup = true;
+    s.AutoFTP = true;
+    s.Top = true;
+    s.Server = wxS("ftp.example.org");
+    s.User = wxS("pv");
+    s.Password = U8("pässwort");
+    s.Dir = wxS("htdocs/pv");
+    s.Meta = wxS("<meta name=\"a\" content=\"b\">");
+    s.CSSFile = wxS("/srv/style.css");
+    s.Korr = -2.5;
+    for (int i = 0; i < 12; ++i)
+        s.Sollwert[i] = 2.25 + i;
+    s.Nennleistung = 4.62;
+    s.Inbetriebnahme = Local(1, wxDateTime::Apr, 2005);
+    s.LastBackup = Local(9, wxDateTime::Mar, 2009, 21, 7);
+    s.ImageWidth = 640;
+    s.ImageHeight = 480;
+    s.Homepage = wxS("http://example.org/");
+    s.EVUVerg = 0.5457;
+    s.BBreite = 234;
+    s.BHoehe = 60;
+    s.PLZ = U8("Köln");
+    s.Vordergrund.Set(1, 2, 3);
+    s.Hintergrund.Set(250, 128, 0);
+    s.Grafikhintergrund.Set(10, 20, 30);
+    s.BackupDirFTP = wxS("sicherung");
+    s.Daily = true;
+    s.Spar = true;
+    s.Timer = 7.5;
+    s.Spartage = 14;
+    s.Sheet = wxS("Tag");
+    s.Bild = wxS("anlage.jpg");
+    s.Expert = true;
+    s.Quelle = 1;
+    s.Angaben = Items({"Module", "24 x 190 Wp", "", "x"});
+    s.SerienWR = Items({"2001234567", "2007654321"});
+    s.Kommentare = Items({"01.04.2005\tInbetriebnahme", "12.06.2006\tWR getauscht"});
+    s.FtpPort = 2121;
+    return s;
+}
+
+void ExpectSame(const Settings& a, const Settings& b)
+{
+    EXPECT_EQ(a.InputDir, b.InputDir);
+    EXPECT_EQ(a.OutputDir, b.OutputDir);
+    EXPECT_EQ(a.Name, b.Name);
+    EXPECT_EQ(a.AutoReport, b.AutoReport);
+    EXPECT_EQ(a.Backup, b.Backup);
+    EXPECT_EQ(a.AutoFTP, b.AutoFTP);
+    EXPECT_EQ(a.Top, b.Top);
+    EXPECT_EQ(a.Server, b.Server);
+    EXPECT_EQ(a.User, b.User);
+    EXPECT_EQ(a.Password, b.Password);
+    EXPECT_EQ(a.Dir, b.Dir);
+    EXPECT_EQ(a.Meta, b.Meta);
+    EXPECT_EQ(a.CSSFile, b.CSSFile);
+    EXPECT_EQ(a.Korr, b.Korr);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(a.Sollwert[i], b.Sollwert[i]) << "month " << i;
+    EXPECT_EQ(a.Nennleistung, b.Nennleistung);
+    EXPECT_EQ(a.Inbetriebnahme, b.Inbetriebnahme);
+    EXPECT_EQ(a.LastBackup, b.LastBackup);
+    EXPECT_EQ(a.ImageWidth, b.ImageWidth);
+    EXPECT_EQ(a.ImageHeight, b.ImageHeight);
+    EXPECT_EQ(a.Homepage, b.Homepage);
+    EXPECT_EQ(a.EVUVerg, b.EVUVerg);
+    EXPECT_EQ(a.BBreite, b.BBreite);
+    EXPECT_EQ(a.BHoehe, b.BHoehe);
+    EXPECT_EQ(a.PLZ, b.PLZ);
+    EXPECT_EQ(a.Vordergrund, b.Vordergrund);
+    EXPECT_EQ(a.Hintergrund, b.Hintergrund);
+    EXPECT_EQ(a.Grafikhintergrund, b.Grafikhintergrund);
+    EXPECT_EQ(a.BackupDirFTP, b.BackupDirFTP);
+    EXPECT_EQ(a.Daily, b.Daily);
+    EXPECT_EQ(a.Spar, b.Spar);
+    EXPECT_EQ(a.Timer, b.Timer);
+    EXPECT_EQ(a.Spartage, b.Spartage);
+    EXPECT_EQ(a.Sheet, b.Sheet);
+    EXPECT_EQ(a.Bild, b.Bild);
+    EXPECT_EQ(a.Expert, b.Expert);
+    EXPECT_EQ(a.Quelle, b.Quelle);
+    EXPECT_EQ(a.Angaben, b.Angaben);
+    EXPECT_EQ(a.SerienWR, b.SerienWR);
+    EXPECT_EQ(a.Kommentare, b.Kommentare);
+    EXPECT_EQ(a.FtpPort, b.FtpPort);
+}
+
+class SettingsFile : public TemporaryHome {
+protected:
+    const wxString programDir = wxS("/opt/heliovane");
+
+    // Settings loaded from a file holding exactly these bytes.
+    Settings LoadText(const std::string& bytes, Settings s = Settings())
+    {
+        WriteBytes(Raw("s.ini"), bytes);
+        LoadSettings(s, Path("s.ini"), programDir, reporter);
+        return s;
+    }
+
+    std::string LineOf(const std::string& key)
+    {
+        for (const std::string& line : Lines(Raw("s.ini")))
+            if (line.compare(0, key.size() + 1, key + "=") == 0)
+                return line;
+        return "(no " + key + ")";
+    }
+
+    RecordingReporter reporter;
+};
+
+TEST_F(SettingsFile, MissingKeysTakeTheirDefaultsOthersStayAsTheyWere)
+{
+    for (const bool fileExists : {true, false}) {
+        Settings s = Filled();
+        if (fileExists)
+            s = LoadText("", s);
+        else
+            LoadSettings(s, Path("none.ini"), programDir, reporter);
+        SCOPED_TRACE(fileExists ? "empty file" : "no file");
+
+        EXPECT_EQ(s.OutputDir, wxS("/opt/heliovane/output"));
+        EXPECT_EQ(s.CSSFile, wxS("/opt/heliovane/css.css"));
+        EXPECT_EQ(s.BackupDirFTP, wxS("backup"));
+        EXPECT_EQ(s.Quelle, 0);
+        for (double target : s.Sollwert)
+            EXPECT_EQ(target, 1.0);
+        EXPECT_EQ(s.Inbetriebnahme, Local(1, wxDateTime::Jan, 2000));
+        EXPECT_EQ(s.LastBackup, Local(1, wxDateTime::Jan, 1900));
+        EXPECT_EQ(s.ImageWidth, 600);
+        EXPECT_EQ(s.ImageHeight, 400);
+        EXPECT_EQ(s.BBreite, 200);
+        EXPECT_EQ(s.BHoehe, 120);
+        EXPECT_FALSE(s.Backup);
+        EXPECT_FALSE(s.Daily);
+        EXPECT_FALSE(s.Spar);
+        EXPECT_EQ(s.Timer, 0);
+        EXPECT_EQ(s.Spartage, 7);
+        EXPECT_EQ(s.Grafikhintergrund, wxColour(255, 255, 255));
+        EXPECT_TRUE(s.Vordergrund.IsOk());
+        EXPECT_TRUE(s.Hintergrund.IsOk());
+        EXPECT_TRUE(s.Angaben.empty());
+        EXPECT_TRUE(s.SerienWR.empty());
+        EXPECT_TRUE(s.Kommentare.empty());
+        EXPECT_EQ(s.FtpPort, 21);
+
+        // Keys without a default keep what the previous file gave them.
+        const Settings before = Filled();
+        EXPECT_EQ(s.InputDir, before.InputDir);
+        EXPECT_EQ(s.Name, before.Name);
+        EXPECT_TRUE(s.AutoReport && s.AutoFTP && s.Top && s.Expert);
+        EXPECT_EQ(s.Server, before.Server);
+        EXPECT_EQ(s.Password, before.Password);
+        EXPECT_EQ(s.Korr, before.Korr);
+        EXPECT_EQ(s.Nennleistung, before.Nennleistung);
+        EXPECT_EQ(s.EVUVerg, before.EVUVerg);
+        EXPECT_EQ(s.Homepage, before.Homepage);
+        EXPECT_EQ(s.PLZ, before.PLZ);
+        EXPECT_EQ(s.Sheet, before.Sheet);
+        EXPECT_EQ(s.Bild, before.Bild);
+    }
+    EXPECT_TRUE(reporter.log.empty()) << reporter.log;
+}
+
+TEST_F(SettingsFile, EveryFieldSurvivesASaveAndALoadInTheKeyOrder)
+{
+    const Settings saved = Filled();
+    ASSERT_TRUE(SaveSettings(saved, Path("s.ini"), reporter)) << reporter.log;
+
+    Settings loaded;
+    LoadSettings(loaded, Path("s.ini"), wxS("/elsewhere"), reporter);
+    ExpectSame(loaded, saved);
+
+    std::vector<std::string> keys;
+    for (const std::string& line : Lines(Raw("s.ini")))
+        keys.push_back(line.substr(0, line.find('=')));
+    const std::vector<std::string> order = {
+        "InputDir", "OutputDir", "Name", "Autoreport", "Backup", "AutoFTP", "Top", "Server",
+        "User", "Password", "Dir", "Meta", "CSSFile", "Korr", "Sollwert0", "Sollwert1",
+        "Sollwert2", "Sollwert3", "Sollwert4", "Sollwert5", "Sollwert6", "Sollwert7", "Sollwert8",
+        "Sollwert9", "Sollwert10", "Sollwert11", "Nennleistung", "Inbetriebnahme", "LastBackup",
+        "ImageWidth", "ImageHeight", "Homepage", "EVU-Verg", "BBreite", "BHoehe", "PLZ",
+        "Vordergrund", "Hintergrund", "Grafikhintergrund", "BackupDirFTP", "Daily", "Spar",
+        "Timer", "Spartage", "Sheet", "Bild", "Expert", "Quelle", "Angaben", "SerienWR",
+        "Kommentare", "FtpPort"};
+    EXPECT_EQ(keys, order);
+    EXPECT_EQ(Mode(Raw("s.ini")), 0600u);
+    EXPECT_TRUE(reporter.log.empty()) << reporter.log;
+}
+
+TEST_F(SettingsFile, StoresEachKindInItsTextForm)
+{
+    Settings s = Filled();
+    s.Korr = 1234567;
+    s.Nennleistung = 0.0001;
+    s.Angaben = Items({"Module", "24", "", "x"});
+    ASSERT_TRUE(SaveSettings(s, Path("s.ini"), reporter));
+
+    const char* expected[][2] = {
+        {"Autoreport", "Autoreport=1"},
+        {"Korr", "Korr=1.23457e+06"},
+        {"Nennleistung", "Nennleistung=0.0001"},
+        {"Sollwert1", "Sollwert1=3.25"},
+        {"Inbetriebnahme", "Inbetriebnahme=01.04.2005"},
+        {"LastBackup", "LastBackup=09.03.2009 21:07"},
+        {"Vordergrund", "Vordergrund=1,2,3"},
+        {"Hintergrund", "Hintergrund=250,128,0"},
+        {"Angaben", "Angaben=Module\\t24\\t\\tx\\t"},
+        {"SerienWR", "SerienWR=2001234567\\n2007654321\\n"},
+        {"Kommentare", "Kommentare=01.04.2005\\tInbetriebnahme\\n12.06.2006\\tWR getauscht\\n"},
+        {"PLZ", "PLZ=K\xf6ln"}, // Windows-1252
+        {"FtpPort", "FtpPort=2121"},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(LineOf(e[0]), e[1]);
+}
+
+struct LoadCase {
+    const char* file;
+    std::function<void(const Settings&)> check;
+};
+
+TEST_F(SettingsFile, ReadsEachKindFromItsTextForm)
+{
+    using M = wxDateTime::Month;
+    const LoadCase cases[] = {
+        {"Autoreport=1\n", [](const Settings& s) { EXPECT_TRUE(s.AutoReport); }},
+        {"AUTOFTP=7\n", [](const Settings& s) { EXPECT_TRUE(s.AutoFTP); }},
+        {"spar=1\r\n", [](const Settings& s) { EXPECT_TRUE(s.Spar); }},
+        {"Top=0\n", [](const Settings& s) { EXPECT_FALSE(s.Top); }},
+        {"Sollwert3=abc\n", [](const Settings& s) { EXPECT_EQ(s.Sollwert[3], 1.0); }},
+        {"Sollwert3=4.5\n", [](const Settings& s) { EXPECT_EQ(s.Sollwert[3], 4.5); }},
+        {"Sollwert3=4,5\n", [](const Settings& s) { EXPECT_EQ(s.Sollwert[3], 1.0); }},
+        {"ImageWidth=800abc\n", [](const Settings& s) { EXPECT_EQ(s.ImageWidth, 600); }},
+        {"ImageWidth=800 \n", [](const Settings& s) { EXPECT_EQ(s.ImageWidth, 800); }},
+        {"Spartage=99999999999999\n", [](const Settings& s) { EXPECT_EQ(s.Spartage, 7); }},
+        // A number without a default takes what the text begins with.
+        {"Korr=5abc\n", [](const Settings& s) { EXPECT_EQ(s.Korr, 5.0); }},
+        {"Timer=x\n", [](const Settings& s) { EXPECT_EQ(s.Timer, 0.0); }},
+        {"Timer=1e1\n", [](const Settings& s) { EXPECT_EQ(s.Timer, 10.0); }},
+        {"Vordergrund=0,128,255\n",
+         [](const Settings& s) { EXPECT_EQ(s.Vordergrund, wxColour(0, 128, 255, 255)); }},
+        {"Vordergrund=256, 0,-1\n",
+         [](const Settings& s) { EXPECT_EQ(s.Vordergrund, wxColour(0, 0, 255, 255)); }},
+        {"Grafikhintergrund=12,13\n",
+         [](const Settings& s) { EXPECT_EQ(s.Grafikhintergrund, wxColour(255, 255, 255)); }},
+        {"Grafikhintergrund=99999999999999999999,1,2\n",
+         [](const Settings& s) { EXPECT_TRUE(s.Grafikhintergrund.IsOk()); }},
+        {"Inbetriebnahme=1.4.2005\n",
+         [](const Settings& s) { EXPECT_EQ(s.Inbetriebnahme, Local(1, M::Apr, 2005)); }},
+        {"Inbetriebnahme=31.03.2013\n",
+         [](const Settings& s) { EXPECT_EQ(s.Inbetriebnahme, Local(31, M::Mar, 2013)); }},
+        {"LastBackup=13.12.2026 10:00\n",
+         [](const Settings& s) { EXPECT_EQ(s.LastBackup, Local(13, M::Dec, 2026, 10)); }},
+        {"Angaben=label\\tvalue\\t\\tx\\t\n",
+         [](const Settings& s) { EXPECT_EQ(s.Angaben, Items({"label", "value", "", "x"})); }},
+        {"Angaben=\n", [](const Settings& s) { EXPECT_TRUE(s.Angaben.empty()); }},
+        {"SerienWR=111\\n\\n222\\n\n",
+         [](const Settings& s) { EXPECT_EQ(s.SerienWR, Items({"111", "222"})); }},
+        {"Kommentare=01.04.2005\\ta\\n\n",
+         [](const Settings& s) { EXPECT_EQ(s.Kommentare, Items({"01.04.2005\ta"})); }},
+        {"FtpPort=990\n", [](const Settings& s) { EXPECT_EQ(s.FtpPort, 990); }},
+        // Windows-1252, including a byte the code page leaves undefined.
+        {"Name=M\xfcller \x80\x81\nPLZ=x\n", [](const Settings& s) {
+             EXPECT_EQ(s.Name, U8("Müller €\xc2\x81"));
+             EXPECT_EQ(s.PLZ, wxS("x"));
+         }},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        c.check(LoadText(c.file));
+    }
+    EXPECT_TRUE(reporter.log.empty()) << reporter.log;
+}
+
+TEST_F(SettingsFile, AnUnreadableStartDateFallsBackWithALogLine)
+{
+    Settings s = Filled();
+    s.LastBackup = Local(2, wxDateTime::Feb, 2008, 8);
+    s = LoadText("Inbetriebnahme=32.13.2005\nLastBackup=gestern\n", s);
+    EXPECT_EQ(s.Inbetriebnahme, Local(1, wxDateTime::Jan, 2000));
+    EXPECT_TRUE(reporter.log.Contains(wxS("32.13.2005"))) << reporter.log;
+    EXPECT_TRUE(reporter.log.EndsWith(wxS("\n")));
+    EXPECT_EQ(s.LastBackup, Local(2, wxDateTime::Feb, 2008, 8)) << "unreadable: left as it was";
+}
+
+TEST_F(SettingsFile, EscapesSurviveAndOlderPathsUseSlashes)
+{
+    Settings s = Filled();
+    s.Name = wxS(" leading blank");
+    s.Meta = wxS("tab\there \"quoted\" back\\slash");
+    s.InputDir = wxS("C:\\Data");
+    ASSERT_TRUE(SaveSettings(s, Path("s.ini"), reporter));
+    EXPECT_EQ(LineOf("Name"), "Name=\" leading blank\"");
+    EXPECT_EQ(LineOf("InputDir"), "InputDir=C:\\\\Data");
+
+    Settings back;
+    LoadSettings(back, Path("s.ini"), programDir, reporter);
+    EXPECT_EQ(back.Name, s.Name);
+    EXPECT_EQ(back.Meta, s.Meta);
+    EXPECT_EQ(back.InputDir, wxS("C:/Data")) << "a backslash in a path is a separator";
+
+    // Hand-written: a lone backslash before another letter goes with it.
+    const Settings hand = LoadText("Name=a\\Xb\nOutputDir=D:\\\\pv\\\\out\nCSSFile=s\\\\c.css\n");
+    EXPECT_EQ(hand.Name, wxS("ab"));
+    EXPECT_EQ(hand.OutputDir, wxS("D:/pv/out"));
+    EXPECT_EQ(hand.CSSFile, wxS("s/c.css"));
+}
+
+TEST_F(SettingsFile, TextValuesExpandEnvironmentVariables)
+{
+    setenv("HELIOVANE_TEST_VAR", "/tmp/x", 1);
+    Settings s = Filled();
+    s.Meta = wxS("$HELIOVANE_TEST_VAR ${HELIOVANE_TEST_VAR} $HELIOVANE_UNSET_VAR");
+    ASSERT_TRUE(SaveSettings(s, Path("s.ini"), reporter));
+    Settings back;
+    LoadSettings(back, Path("s.ini"), programDir, reporter);
+    EXPECT_EQ(back.Meta, wxS("/tmp/x /tmp/x $HELIOVANE_UNSET_VAR"));
+    unsetenv("HELIOVANE_TEST_VAR");
+}
+
+TEST_F(SettingsFile, KeysMatchWhateverTheirCaseAndAreNotDoubled)
+{
+    WriteBytes(Raw("s.ini"), "AUTOREPORT=0\nimagewidth=1\nOther=kept\n");
+    Settings s = Filled();
+    ASSERT_TRUE(SaveSettings(s, Path("s.ini"), reporter));
+    int autoreport = 0, width = 0;
+    for (const std::string& line : Lines(Raw("s.ini"))) {
+        autoreport += wxString::FromUTF8(line).Lower().StartsWith(wxS("autoreport=")) ? 1 : 0;
+        width += wxString::FromUTF8(line).Lower().StartsWith(wxS("imagewidth=")) ? 1 : 0;
+    }
+    EXPECT_EQ(autoreport, 1);
+    EXPECT_EQ(width, 1);
+    EXPECT_EQ(LineOf("Other"), "Other=kept");
+    Settings back;
+    LoadSettings(back, Path("s.ini"), programDir, reporter);
+    EXPECT_TRUE(back.AutoReport);
+    EXPECT_EQ(back.ImageWidth, 640);
+}
+
+TEST_F(SettingsFile, PasswordIsStoredProtectedAndOlderClearTextIsRewritten)
+{
+    setenv("HELIOVANE_TEST_VAR", "expanded", 1);
+    // An older file: the password in clear text ('$' is not a variable here).
+    Settings s = LoadText("Password=alt$HELIOVANE_TEST_VAR\n");
+    EXPECT_EQ(s.Password, wxS("alt$HELIOVANE_TEST_VAR"));
+    ASSERT_TRUE(SaveSettings(s, Path("s.ini"), reporter)) << reporter.log;
+
+    const std::string file = ReadBytes(Raw("s.ini"));
+    EXPECT_EQ(file.find("alt$"), std::string::npos) << file;
+    EXPECT_EQ(LineOf("Password").rfind("Password=enc1:", 0), 0u) << LineOf("Password");
+    EXPECT_EQ(Mode(KeyPath()), 0600u);
+    EXPECT_EQ(Mode(config_ + "/heliovane"), 0700u);
+
+    Settings back;
+    LoadSettings(back, Path("s.ini"), programDir, reporter);
+    EXPECT_EQ(back.Password, wxS("alt$HELIOVANE_TEST_VAR"));
+    EXPECT_TRUE(reporter.log.empty()) << reporter.log;
+    unsetenv("HELIOVANE_TEST_VAR");
+}
+
+TEST_F(SettingsFile, APasswordThatCannotBeOpenedIsDroppedWithALogLine)
+{
+    Settings s = Filled();
+    ASSERT_TRUE(SaveSettings(s, Path("s.ini"), reporter));
+    const std::string stored = LineOf("Password").substr(std::string("Password=").size());
+
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"another user's key", [&] { WriteBytes(KeyPath(), std::string(32, 'z')); }},
+        {"key readable by others", [&] { chmod(KeyPath().c_str(), 0644); }},
+        {"no key", [&] { unlink(KeyPath().c_str()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string key = ReadBytes(KeyPath());
+        c.spoil();
+        reporter.Clear();
+        Settings back = Filled();
+        LoadSettings(back, Path("s.ini"), programDir, reporter);
+        EXPECT_TRUE(back.Password.empty());
+        EXPECT_TRUE(reporter.log.Contains(wxS("Passwort"))) << reporter.log;
+        EXPECT_FALSE(reporter.log.Contains(wxString::FromUTF8(stored.substr(5, 12))));
+        EXPECT_FALSE(reporter.log.Contains(s.Password));
+        EXPECT_EQ(back.Server, s.Server) << "the rest still loads";
+        WriteBytes(KeyPath(), key);
+        chmod(KeyPath().c_str(), 0600);
+    }
+}
+
+TEST_F(SettingsFile, NoClearTextWhenThePasswordCannotBeProtected)
+{
+    Settings s = Filled();
+    ASSERT_TRUE(SaveSettings(s, Path("s.ini"), reporter));
+    chmod(KeyPath().c_str(), 0644);
+    reporter.Clear();
+    s.Password = wxS("NeuesPasswort");
+    EXPECT_FALSE(SaveSettings(s, Path("s.ini"), reporter));
+    EXPECT_EQ(LineOf("Password"), "Password=");
+    EXPECT_EQ(ReadBytes(Raw("s.ini")).find("NeuesPasswort"), std::string::npos);
+    EXPECT_FALSE(reporter.log.Contains(wxS("NeuesPasswort")));
+    EXPECT_TRUE(reporter.log.Contains(wxS("Passwort"))) << reporter.log;
+    EXPECT_EQ(LineOf("Server"), "Server=ftp.example.org") << "everything else is saved";
+}
+
+TEST_F(SettingsFile, SaveIsPrivateAndAFailedSaveIsReported)
+{
+    WriteBytes(Raw("s.ini"), "Other=kept\n");
+    chmod(Raw("s.ini").c_str(), 0644);
+    Settings s = Filled();
+    s.Name = U8("Ω-Anlage"); // not in Windows-1252
+    EXPECT_TRUE(SaveSettings(s, Path("s.ini"), reporter)) << reporter.log;
+    EXPECT_EQ(Mode(Raw("s.ini")), 0600u);
+    EXPECT_EQ(LineOf("Name"), "Name=?-Anlage");
+    EXPECT_EQ(LineOf("Server"), "Server=ftp.example.org");
+
+    EXPECT_FALSE(SaveSettings(s, Path("missing-folder/s.ini"), reporter));
+    EXPECT_TRUE(reporter.log.Contains(wxS("missing-folder/s.ini"))) << reporter.log;
+    EXPECT_TRUE(reporter.log.EndsWith(wxS("\n")));
+    TestLog().text.clear();
+}
+
+TEST_F(SettingsFile, PointerFileNamesTheSettingsInUse)
+{
+    const wxString pointer = SettingsPointerFile(programDir);
+    EXPECT_EQ(pointer, wxString::FromUTF8(home_ + "/Heliovane.ini"));
+    EXPECT_EQ(ReadSettingsPath(programDir), wxFileName(wxGetCwd(), wxS("default.ini")).GetFullPath());
+
+    const wxString chosen = Path("my settings.ini");
+    ASSERT_TRUE(WriteSettingsPath(programDir, chosen));
+    EXPECT_EQ(ReadSettingsPath(programDir), chosen);
+    EXPECT_EQ(Lines(home_ + "/Heliovane.ini"),
+              std::vector<std::string>{"ConfigFile=" + Raw("my settings.ini")});
+
+    // Relative paths and the backslashes of older pointer files.
+    WriteBytes(home_ + "/Heliovane.ini", "ConfigFile=pv\\\\anlage.ini\r\n");
+    EXPECT_EQ(ReadSettingsPath(programDir), wxString::FromUTF8(home_ + "/pv/anlage.ini"));
+
+    // A relative settings path lies in the home directory.
+    ASSERT_TRUE(SaveSettings(Filled(), wxS("rel.ini"), reporter));
+    EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(home_ + "/rel.ini")));
+}
+
+} // namespace
