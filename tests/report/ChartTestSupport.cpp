@@ -94,3 +94,33 @@ wxColour Named(const char* name)
 {
     return wxColour(wxString::FromAscii(name));
 }
+
+namespace {
+
+template <typename Test>
+int CountPixels(const wxImage& image, const wxRect& rect, Test test)
+{
+    int n = 0;
+    const wxRect r = rect.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    for (int y = r.GetTop(); y <= r.GetBottom(); ++y)
+        for (int x = r.GetLeft(); x <= r.GetRight(); ++x)
+            n += test(PixelAt(image, x, y)) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+int CountColour(const wxImage& image, const wxRect& rect, const wxColour& colour)
+{
+    return CountPixels(image, rect, [&](const wxColour& c) { return c == colour; });
+}
+
+int CountOther(const wxImage& image, const wxRect& rect, const wxColour& colour)
+{
+    return CountPixels(image, rect, [&](const wxColour& c) { return c != colour; });
+}
+
+int CountDark(const wxImage& image, const wxRect& rect)
+{
+    return CountPixels(image, rect, [](const wxColour& c) { return c.Red() + c.Green() + c.Blue() < 300; });
+}

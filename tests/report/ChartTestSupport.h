@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <vector>
 #include <wx/colour.h>
+#include <wx/gdicmn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -37,6 +39,13 @@ wxColour PixelAt(const wxImage& image, int x, int y);
 
 // True when some pixel within radius of (x, y) has the colour.
 bool ColourNear(const wxImage& image, int x, int y, const wxColour& colour, int radius = 1);
+
+// Pixels of the colour inside rect (edges included, clipped to the image).
+int CountColour(const wxImage& image, const wxRect& rect, const wxColour& colour);
+// Pixels inside rect that differ from the colour.
+int CountOther(const wxImage& image, const wxRect& rect, const wxColour& colour);
+// Pixels inside rect much darker than the background (text strokes).
+int CountDark(const wxImage& image, const wxRect& rect);
 
 // Text extent in the charts' 10 pt body font (or another size / weight).
 wxSize TextSize(const wxString& text, int points = 10, bool bold = false);
