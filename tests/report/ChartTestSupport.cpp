@@ -1,6 +1,7 @@
 #include "ChartTestSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
@@ -123,4 +124,13 @@ int CountOther(const wxImage& image, const wxRect& rect, const wxColour& colour)
 int CountDark(const wxImage& image, const wxRect& rect)
 {
     return CountPixels(image, rect, [](const wxColour& c) { return c.Red() + c.Green() + c.Blue() < 300; });
+}
+
+int CountNear(const wxImage& image, const wxRect& rect, const wxColour& colour, int tolerance)
+{
+    return CountPixels(image, rect, [&](const wxColour& c) {
+        return c.IsOk() && std::abs(c.Red() - colour.Red()) <= tolerance &&
+               std::abs(c.Green() - colour.Green()) <= tolerance &&
+               std::abs(c.Blue() - colour.Blue()) <= tolerance;
+    });
 }

@@ -42,6 +42,9 @@ bool ColourNear(const wxImage& image, int x, int y, const wxColour& colour, int 
 
 // Pixels of the colour inside rect (edges included, clipped to the image).
 int CountColour(const wxImage& image, const wxRect& rect, const wxColour& colour);
+// Pixels inside rect within tolerance of the colour in every channel; dotted
+// lines are drawn with soft dot ends and come out slightly blended.
+int CountNear(const wxImage& image, const wxRect& rect, const wxColour& colour, int tolerance = 40);
 // Pixels inside rect that differ from the colour.
 int CountOther(const wxImage& image, const wxRect& rect, const wxColour& colour);
 // Pixels inside rect much darker than the background (text strokes).

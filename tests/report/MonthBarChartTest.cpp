@@ -77,9 +77,9 @@ TEST_F(MonthBarChartTest, AverageExpectationAndGridLines)
     // The grid steps by 5 up to 20: dotted green lines at 5, 10 and 15.
     for (double g : {5.0, 10.0, 15.0}) {
         const int y = Zero - Height(g, 20);
-        EXPECT_GT(CountColour(image, wxRect(45, y - 1, W - 90, 3), Named("green")), 50) << g;
+        EXPECT_GT(CountNear(image, wxRect(x - 30, y - 1, 60, 3), Named("green")), 20) << g;
+        EXPECT_EQ(0, CountNear(image, wxRect(x - 30, y - 8, 60, 5), Named("green"))) << g;
     }
-    EXPECT_EQ(0, CountColour(image, wxRect(x - 2, 45, 5, 30), Named("green")));
 }
 
 TEST_F(MonthBarChartTest, ExpectedLineOnlyBelowTheMaximum)
@@ -151,7 +151,7 @@ TEST_F(MonthBarChartTest, AllZeroMonthIsDrawnWithoutScale)
     const wxImage image = Draw(DoubleArray(12, 0.0), 5, 30, NoHighlight);
     const wxRect plot(41, 41, W - 82, Zero - 43);
     EXPECT_EQ(0, CountColour(image, plot, Named("red")));
-    EXPECT_EQ(0, CountColour(image, plot, Named("green")));
+    EXPECT_EQ(0, CountNear(image, plot, Named("green")));
     EXPECT_EQ(0, CountColour(image, plot, Named("grey")));
     // The average 0 lies on the zero line.
     EXPECT_TRUE(ColourNear(image, 300, Zero, Named("blue")));

@@ -171,7 +171,7 @@ TEST_F(YearChartTest, ZeroScaleDrawsNoLines)
     const wxImage image = Draw(DoubleArray(12, 0.0), 5);
     const wxRect plot(41, 41, W - 82, Zero - 43);
     EXPECT_EQ(0, CountColour(image, plot, Named("grey")));
-    EXPECT_EQ(0, CountColour(image, plot, Named("green")));
+    EXPECT_EQ(0, CountNear(image, plot, Named("green")));
     EXPECT_EQ(0, CountColour(image, plot, Named("violet red")));
 }
 
