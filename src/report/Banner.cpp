@@ -1,5 +1,6 @@
 #include <wx/dcmemory.h>
 
+#include "report/Banner.h"
 #include "report/ChartKit.h"
 #include "report/Charts.h"
 #include "yield/Reporter.h"
@@ -31,6 +32,8 @@ void DrawTodayCurve(wxDC& dc, int w, int h, const PointArray& points, double nen
         dc.DrawLine(x(points[j - 1]), y(points[j - 1]), x(points[j]), y(points[j]));
 }
 
+} // namespace
+
 // The figures relative to the nominal power are left out when it is 0.
 wxArrayString BannerLines(const Settings& settings, const YieldModel& model, const wxDateTime& now)
 {
@@ -56,8 +59,6 @@ wxArrayString BannerLines(const Settings& settings, const YieldModel& model, con
     lines.Add(wxS("Klik HIER voor de site  "));
     return lines;
 }
-
-} // namespace
 
 bool DrawBanner(const Settings& settings, const YieldModel& model, const wxDateTime& now,
                 Reporter& reporter)

@@ -43,7 +43,8 @@ public:
     // Number of charts that were due and not saved.
     int Run()
     {
-        if (settings_.Inbetriebnahme.IsValid() && now_.IsValid())
+        // A start after the end (a start date in the future) has no month in range.
+        if (settings_.Inbetriebnahme.IsValid() && now_.IsValid() && !range_.start.IsLaterThan(range_.end))
             DrawYears();
         Count(DrawCumulativeCo2Chart(settings_, model_, now_, reporter_));
         return failed_;

@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "TestEnvironment.h"
 #include "yield/Settings.h"
 #include "yield/YieldModel.h"
 
