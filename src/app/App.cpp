@@ -1,10 +1,12 @@
 #include "app/App.h"
 
-#include <wx/frame.h>
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
 
 bool App::OnInit()
 {
-    wxFrame* frame = new wxFrame(nullptr, 1, wxS("Heliovane"));
+    auto* frame = new MainFrame(nullptr, ID_MAIN_FRAME, wxS("Heliovane"), wxDefaultPosition, wxDefaultSize,
+                                kMainFrameStyle, argv.GetArguments());
     SetTopWindow(frame);
     frame->Show();
     return true;

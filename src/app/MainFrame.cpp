@@ -1,0 +1,111 @@
+#include "app/MainFrame.h"
+
+#include <wx/html/htmlwin.h>
+#include <wx/image.h>
+#include <wx/splitter.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include "app/CommandIds.h"
+#include "app/Images.h"
+#include "app/MainMenuBar.h"
+#include "app/MainToolBar.h"
+#include "app/Preview.h"
+#include "app/StartUp.h"
+#include "app/TrayIcon.h"
+
+MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                     const wxSize& size, long style, const wxArrayString& args)
+    : wxFrame(parent, id, title, pos, size, style, wxS("frame")),
+      reporter(std::make_unique<WindowReporter>(this))
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+
+    // The program folder comes first: the pointer file falls back to it when
+    // the environment names no home folder.
+    programDir = ProgramDirectory();
+    settingsPath = ReadSettingsPath(programDir);
+    LoadSettings(settings, settingsPath, programDir, *reporter);
+
+    CreateGUIControls();
+    SetTitle(WindowTitle(settingsPath));
+
+    if (StartsHidden(args))
+        PostCommand(ID_TOOL_HIDE_WINDOW);
+
+    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+}
+
+MainFrame::~MainFrame()
+{
+    delete trayIcon;
+}
+
+void MainFrame::CreateGUIControls()
+{
+    splitter = new wxSplitterWindow(this, ID_SPLITTER, wxPoint(0, 49), wxSize(789, 461),
+                                    wxSP_3DBORDER | wxSP_3DSASH, wxS("splitter"));
+    htmlWindow = new wxHtmlWindow(splitter, ID_HTML_WINDOW, wxPoint(5, 5), wxSize(349, 500),
+                                  wxHW_SCROLLBAR_AUTO, wxS("htmlWindow"));
+    WxMemoLog = new wxTextCtrl(splitter, ID_MEMO_LOG, wxString(), wxPoint(754, 230), wxSize(410, 50),
+                               wxTE_MULTILINE, wxDefaultValidator, wxS("WxMemoLog"));
+    // Their creation sizes would become minimum sizes that keep the sash
+    // from where it is placed below.
+    htmlWindow->SetMinSize(wxDefaultSize);
+    WxMemoLog->SetMinSize(wxDefaultSize);
+    WxMemoLog->SetFocus();
+    WxMemoLog->SetInsertionPointEnd();
+    statusBar = new wxStatusBar(this, ID_STATUS_BAR, wxSTB_SIZEGRIP, wxS("statusBar"));
+    toolBar = new wxToolBar(this, ID_TOOL_BAR, wxPoint(0, 0), wxSize(789, 49), wxTB_HORIZONTAL | wxNO_BORDER,
+                            wxS("toolbar"));
+    reporter->AttachControls(WxMemoLog, statusBar);
+
+    AddMainTools(toolBar);
+    timer.SetOwner(this, ID_TIMER);
+
+    menuBar = CreateMainMenuBar();
+    SetMenuBar(menuBar);
+
+    splitter->SplitHorizontally(htmlWindow, WxMemoLog, -40);
+    SetToolBar(toolBar);
+    SetStatusBar(statusBar);
+
+    SetTitle(wxS("Heliovane"));
+    const wxIcon icon = ProgramIcon();
+    SetIcon(icon);
+    SetPosition(wxPoint(12, 15));
+    SetSize(797, 576);
+    Centre(wxBOTH);
+    splitter->SetSashPosition(371, true);
+
+    RefreshPreview(*htmlWindow, settings.OutputDir);
+
+    trayIcon = new TrayIcon;
+    if (!trayIcon->SetIcon(icon, wxS("Heliovane")))
+        reporter->Message(wxS("Could not set icon."), wxS("Message"));
+
+    if (settings.AutoReport)
+        PostCommand(ID_MAKE_REPORT);
+
+    if (settings.Timer > 0) {
+        minutesToNextUpdate = settings.Timer;
+        timer.Start(60000, wxTIMER_CONTINUOUS);
+        reporter->Status(NextUpdateText(settings.Timer));
+    }
+}
+
+void MainFrame::PostCommand(int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(this);
+    GetEventHandler()->AddPendingEvent(event);
+}
+
+void MainFrame::OnClose(wxCloseEvent&)
+{
+    WriteSettingsPath(programDir, settingsPath);
+    SaveSettings(settings, settingsPath, *reporter);
+    Destroy();
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <wx/arrstr.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include "app/WindowReporter.h"
+#include "yield/Settings.h"
+#include "yield/YieldModel.h"
+
+class TrayIcon;
+class wxHtmlWindow;
+class wxMenuBar;
+class wxSplitterWindow;
+class wxStatusBar;
+class wxTextCtrl;
+class wxToolBar;
+
+// A normal resizable frame without clipping of its children.
+constexpr long kMainFrameStyle = wxDEFAULT_FRAME_STYLE & ~wxCLIP_CHILDREN;
+
+// The one main window: menus, toolbar, page preview above the log, status
+// bar, notification-area icon and the one-minute timer of automatic runs.
+// The work itself is done by free functions of the subsystems, which get the
+// settings, the model and the reporter from here.
+class MainFrame : public wxFrame {
+public:
+    // args are the command line, args[0] being the program.
+    MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize, long style = kMainFrameStyle,
+              const wxArrayString& args = wxArrayString());
+    ~MainFrame() override;
+
+    // Queues a menu command with this id; it runs once the handler that
+    // queued it has returned and the event loop runs.
+    void PostCommand(int id);
+
+    WindowReporter& Reporter() { return *reporter; }
+
+    // The installation's configuration, loaded from settingsPath.
+    Settings settings;
+    YieldModel model;
+    wxString programDir;            // folder of the running program
+    wxString settingsPath;          // settings file in use
+    double minutesToNextUpdate = 0; // countdown to the next automatic run
+
+    wxMenuBar* menuBar = nullptr;
+    wxTimer timer;                  // ID_TIMER, one tick a minute while started
+    wxToolBar* toolBar = nullptr;
+    wxStatusBar* statusBar = nullptr;
+    wxTextCtrl* WxMemoLog = nullptr;
+    wxHtmlWindow* htmlWindow = nullptr;
+    wxSplitterWindow* splitter = nullptr;
+    TrayIcon* trayIcon = nullptr;
+
+private:
+    void CreateGUIControls();
+    void OnClose(wxCloseEvent& event);
+
+    std::unique_ptr<WindowReporter> reporter;
+};

@@ -1,0 +1,94 @@
+#include "FrameFixture.h"
+
+#include <cstdlib>
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include "TestEnvironment.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+
+void FrameFixture::SetUp()
+{
+    char pattern[] = "/tmp/heliovane-app-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    home = wxString::FromUTF8(pattern);
+    hadHome = wxGetEnv(wxS("HOME"), &oldHome);
+    hadXdg = wxGetEnv(wxS("XDG_CONFIG_HOME"), &oldXdg);
+    wxSetEnv(wxS("HOME"), home);
+    wxSetEnv(wxS("XDG_CONFIG_HOME"), Path(wxS(".config")));
+    oldCwd = wxGetCwd();
+    wxSetWorkingDirectory(home);
+    TestLog().text.clear();
+}
+
+void FrameFixture::TearDown()
+{
+    DestroyFrame();
+    wxSetWorkingDirectory(oldCwd);
+    if (hadHome)
+        wxSetEnv(wxS("HOME"), oldHome);
+    else
+        wxUnsetEnv(wxS("HOME"));
+    if (hadXdg)
+        wxSetEnv(wxS("XDG_CONFIG_HOME"), oldXdg);
+    else
+        wxUnsetEnv(wxS("XDG_CONFIG_HOME"));
+    if (!home.empty())
+        wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
+}
+
+wxString FrameFixture::Path(const wxString& name) const
+{
+    return home + wxS("/") + name;
+}
+
+wxString FrameFixture::ReadFile(const wxString& path)
+{
+    wxFFile file(path, wxS("rb"));
+    wxString text;
+    if (file.IsOpened())
+        file.ReadAll(&text, wxConvUTF8);
+    return text;
+}
+
+void FrameFixture::WriteSettings(const wxString& lines, const wxString& name)
+{
+    settingsFile = Path(name);
+    wxFFile settings(settingsFile, wxS("wb"));
+    ASSERT_TRUE(settings.Write(lines, wxConvUTF8));
+    settings.Close();
+    wxFFile pointer(Path(wxS("Heliovane.ini")), wxS("wb"));
+    ASSERT_TRUE(pointer.Write(wxS("ConfigFile=") + settingsFile + wxS("\n"), wxConvUTF8));
+}
+
+MainFrame& FrameFixture::Frame(const wxArrayString& args)
+{
+    if (!frame)
+        frame = new MainFrame(nullptr, ID_MAIN_FRAME, wxS("Heliovane"), wxDefaultPosition, wxDefaultSize,
+                              kMainFrameStyle, args);
+    return *frame;
+}
+
+void FrameFixture::DestroyFrame()
+{
+    if (!frame)
+        return;
+    frame->Destroy();
+    frame = nullptr;
+    Settle();
+}
+
+void FrameFixture::RunPending()
+{
+    wxTheApp->ProcessPendingEvents();
+}
+
+void FrameFixture::Settle()
+{
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+}
