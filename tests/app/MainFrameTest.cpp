@@ -250,8 +250,9 @@ TEST_F(MainFrameTest, PreviewShowsTheStartPageOfTheOutputFolder)
 
 TEST_F(MainFrameTest, ClosingWritesThePointerFileAndTheSettingsFile)
 {
-    WriteSettingsWith(wxS("Name=Dak Oost\n"), wxS("anlage.ini"));
+    WriteSettingsWith(wxS("Name=Dak Oost\nPassword=zonnig-2009\n"), wxS("anlage.ini"));
     MainFrame& f = Frame();
+    EXPECT_EQ(f.settings.Password, wxS("zonnig-2009"));
     f.settings.Name = wxS("Dak West");
     ASSERT_TRUE(wxRemoveFile(Path(wxS("Heliovane.ini"))));
 
@@ -263,6 +264,8 @@ TEST_F(MainFrameTest, ClosingWritesThePointerFileAndTheSettingsFile)
     EXPECT_NE(ReadFile(Path(wxS("Heliovane.ini"))).Find(wxS("ConfigFile=") + settingsFile), wxNOT_FOUND);
     const wxString saved = ReadFile(settingsFile);
     EXPECT_NE(saved.Find(wxS("Name=Dak West")), wxNOT_FOUND) << saved;
+    EXPECT_NE(saved.Find(wxS("Password=enc1:")), wxNOT_FOUND) << saved;
+    EXPECT_EQ(saved.Find(wxS("zonnig-2009")), wxNOT_FOUND) << saved;
 }
 
 TEST_F(MainFrameTest, ClosingWithoutPointerFileCreatesBoth)
