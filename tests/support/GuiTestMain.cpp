@@ -1,4 +1,5 @@
 // Test main for drawing and window tests: GTK started on the (Xvfb) display.
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -18,6 +19,9 @@ public:
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // The accessibility bridge talks over D-Bus and leaks there, which the
+    // sanitizer build reports; the tests need no accessibility.
+    setenv("NO_AT_BRIDGE", "1", 0);
     wxApp::SetInstance(new TestApp);
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
