@@ -77,6 +77,8 @@ bool DrawDayChart(const Settings& s, YieldModel& model, const wxDateTime& day,
     if (s.Top)
         AddBestDay(s, model, day, now, chart);
     const bool drawn = chart.Draw(&reporter);
+    if (!drawn)
+        reporter.Log(wxS("Fehler beim Speichern von ") + day.Format(wxS("%Y%m%d")) + wxS(".png\n"));
     if (SameDay(day, now))
         model.currentPower = points.back().value;
     return drawn;
@@ -102,7 +104,10 @@ bool DrawComparisonChart(const Settings& s, const YieldModel& model, int count,
         chart.AddSeries({points, name, ComparisonColour(i)});
     }
     // A day without curves has no chart, and that is no failure.
-    return chart.Draw(&reporter) || chart.GetSeries().empty();
+    if (chart.GetSeries().empty() || chart.Draw(&reporter))
+        return true;
+    reporter.Log(wxS("Fehler beim Speichern von ") + day.Format(wxS("%Y%m%d")) + wxS("_.png\n"));
+    return false;
 }
 
 bool WriteDayPage(const Settings& s, const wxDateTime& day, const wxString& linkBar,

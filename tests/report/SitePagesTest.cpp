@@ -230,6 +230,41 @@ TEST_F(SitePages, MonthPageDiaryShowsTheMonthsDatedEntries)
                     .Contains(wxS("<h2>Dagboekbijdrage </h2><dl></dl><hr/>")));
 }
 
+TEST_F(SitePages, EconomyModeRewritesOnlyTheRecentMonthsAndThisYear)
+{
+    struct Case {
+        wxDateTime now;
+        bool daily;
+        std::vector<std::string> pages;
+    };
+    const Case cases[] = {
+        {Date(10, 3, 2009, 9, 30), true, {"2009.html", "200903.html"}},
+        {Date(3, 3, 2009, 9, 30), true, {"2009.html", "200902.html", "200903.html"}},
+        // The first of a month with daily mode: the new month has today alone.
+        {Date(1, 3, 2009, 9, 30), true, {"2009.html", "200902.html", "200903.html"}},
+        {Date(1, 1, 2009, 9, 30), false, {"2008.html", "200812.html"}},
+    };
+    fx.settings.Spar = true;
+    fx.settings.Spartage = 7;
+    for (const Case& c : cases) {
+        wxFileName::Rmdir(fx.settings.OutputDir, wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Mkdir(fx.settings.OutputDir);
+        fx.settings.Daily = c.daily;
+        fx.now = c.now;
+        ResetDayYields(fx.model, fx.settings.Inbetriebnahme, fx.now);
+        std::fill(fx.model.dayYields.begin(), fx.model.dayYields.end(), 10.0);
+        SiteContext site(fx.settings, fx.model, fx.now, reporter);
+        WriteMonthPages(site);
+        WriteYearPages(site);
+        EXPECT_EQ(ListFiles(fx.settings.OutputDir), c.pages) << c.now.FormatISODate().utf8_string();
+        if (c.now.GetDay() == 1 && c.daily) {
+            const wxString march = ReadPage(fx.Out(wxS("site/200903.html")));
+            EXPECT_TRUE(march.Contains(wxS("</th></tr><tr><td><b>01.03.2009</b></td><td>10,00</td>")));
+            EXPECT_EQ(wxString(march).Replace(wxS("<tr>"), wxS("")), 3u) << march;
+        }
+    }
+}
+
 TEST_F(SitePages, YearPageMonthTable)
 {
     fx.settings.Daily = true;
