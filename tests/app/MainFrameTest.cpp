@@ -2,7 +2,9 @@
 #include <wx/accel.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
@@ -236,16 +238,54 @@ TEST_F(MainFrameTest, PreviewShowsTheHintWhenNoStartPageExists)
     EXPECT_EQ(f.htmlWindow->ToText(), U8(kHint));
 }
 
-TEST_F(MainFrameTest, PreviewShowsTheStartPageOfTheOutputFolder)
+// A cell of the given size anywhere in the page: a loaded image has its own.
+bool HasCellOfSize(const wxHtmlCell* cell, const wxSize& size)
+{
+    for (; cell; cell = cell->GetNext()) {
+        if (cell->GetWidth() == size.x && cell->GetHeight() == size.y)
+            return true;
+        if (HasCellOfSize(cell->GetFirstChild(), size))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(MainFrameTest, PreviewShowsTheStartPageWithItsImages)
 {
     ASSERT_TRUE(wxFileName::Mkdir(Path(wxS("out"))));
+    ASSERT_TRUE(wxImage(57, 23).SaveFile(Path(wxS("out/2009.png")), wxBITMAP_TYPE_PNG));
     wxFFile page(Path(wxS("out/index.html")), wxS("wb"));
-    page.Write(wxS("<html><body><p>Opbrengst vandaag</p></body></html>"));
+    page.Write(wxS("<html><body><p>Opbrengst vandaag</p><img src=\"2009.png\"></body></html>"));
     page.Close();
     WriteSettingsWith(wxString());
     MainFrame& f = Frame();
     EXPECT_EQ(f.htmlWindow->ToText().Strip(wxString::both), wxS("Opbrengst vandaag"));
-    EXPECT_TRUE(f.htmlWindow->GetOpenedPage().EndsWith(wxS("out/index.html")));
+    EXPECT_TRUE(HasCellOfSize(f.htmlWindow->GetInternalRepresentation(), wxSize(57, 23)));
+}
+
+TEST_F(MainFrameTest, PreviewReadsPagesAsWindows1252UnlessTheyNameTheirCharset)
+{
+    const struct {
+        const char* bytes;
+        const char* text;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<html><body><p>\xDC" "bersicht \x80 5 \x84x\x93</p>"
+         "</body></html>",
+         "Übersicht € 5 „x“"},
+        {"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>"
+         "<body>\xC3\x9C \xE2\x82\xAC</body></html>",
+         "Ü €"},
+    };
+    ASSERT_TRUE(wxFileName::Mkdir(Path(wxS("out"))));
+    WriteSettingsWith(wxString());
+    for (const auto& c : cases) {
+        wxFFile page(Path(wxS("out/index.html")), wxS("wb"));
+        page.Write(c.bytes, strlen(c.bytes));
+        page.Close();
+        MainFrame& f = Frame();
+        EXPECT_EQ(f.htmlWindow->ToText().Strip(wxString::both), U8(c.text));
+        DestroyFrame();
+    }
 }
 
 TEST_F(MainFrameTest, ClosingWritesThePointerFileAndTheSettingsFile)
