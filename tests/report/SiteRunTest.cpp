@@ -232,6 +232,16 @@ TEST_F(SiteRun, AFileThatCannotBeWrittenIsLoggedAndNothingIsUploaded)
     }
 }
 
+TEST_F(SiteRun, WithoutAStartDateNothingIsWritten)
+{
+    fx.settings.Inbetriebnahme = wxDateTime();
+    EXPECT_FALSE(WriteSite(fx.settings, fx.model, fx.now, reporter, window));
+    EXPECT_EQ(reporter.log, wxS("Kein Inbetriebnahmedatum: keine Ausgabedateien erzeugt.\n"));
+    EXPECT_NE(reporter.status, wxS("Die Ausgabedateien wurden erzeugt"));
+    EXPECT_EQ(window.uploads, 0);
+    EXPECT_TRUE(ListFiles(fx.settings.OutputDir).empty());
+}
+
 TEST_F(SiteRun, WithoutAutoFtpNothingIsQueued)
 {
     fx.settings.AutoFTP = false;
