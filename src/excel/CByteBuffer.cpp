@@ -37,7 +37,7 @@ CByteBuffer::CByteBuffer(const void* bytes, size_t size)
     capacity = length = size;
 }
 
-CByteBuffer::CByteBuffer(const char* text) : CByteBuffer(text ? text : "", std::strlen(text ? text : "") + 1)
+CByteBuffer::CByteBuffer(const CStr& text) : CByteBuffer(text.c_str(), static_cast<size_t>(text.Length()) + 1)
 {
     if (length)
         --length;

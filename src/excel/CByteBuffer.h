@@ -14,7 +14,8 @@ public:
     // A copy of size bytes; capacity and length size (0 when not allocated).
     CByteBuffer(const void* bytes, size_t size);
     // The text and its terminator; the length leaves the terminator out.
-    explicit CByteBuffer(const char* text);
+    // (Taken as a CStr so that CByteBuffer(0) means a size.)
+    explicit CByteBuffer(const CStr& text);
     CByteBuffer(const CByteBuffer& other);
     CByteBuffer& operator=(const CByteBuffer& other);
     ~CByteBuffer();
