@@ -106,9 +106,8 @@ CStr::CStr(unsigned int value) : text(FormatBlock("%u", value)) {}
 
 CStr::CStr(const char* source, int count)
 {
-    size_t n = LengthOf(source);
-    if (count >= 0 && source)
-        n = strnlen(source, static_cast<size_t>(count));
+    // The source need not be terminated within count bytes.
+    size_t n = count >= 0 && source ? strnlen(source, static_cast<size_t>(count)) : LengthOf(source);
     text = CopyBlock(source, n);
 }
 

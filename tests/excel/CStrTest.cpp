@@ -3,6 +3,11 @@
 #include "excel/CByteBuffer.h"
 #include "excel/CStr.h"
 
+#include "ScratchLocales.h"
+
+#include <algorithm>
+#include <clocale>
+
 #include <string>
 
 namespace {
@@ -19,6 +24,8 @@ TEST(CStr, ConstructsFromEveryForm)
     EXPECT_EQ(S(CStr("abcdef", 2)), "ab");
     EXPECT_EQ(S(CStr("abcdef", -1)), "abcdef");
     EXPECT_EQ(S(CStr("abcdef", 0)), "");
+    const char unterminated[3] = {'x', 'y', 'z'};  // read no further than the count
+    EXPECT_EQ(S(CStr(unterminated, 3)), "xyz");
     EXPECT_EQ(S(CStr('x', 3)), "xxx");
     EXPECT_EQ(S(CStr('x', 0)), "");
     EXPECT_EQ(S(CStr('x', -2)), "");
@@ -52,6 +59,23 @@ TEST(CStr, AssignsEveryForm)
     s = s.c_str() + 2;  // a tail of its own text
     EXPECT_EQ(S(s), "lf");
     EXPECT_EQ(S(s.Assign("again")), "again");
+}
+
+TEST(CStr, KeepsThePointUnderACommaLocale)
+{
+    const std::vector<std::string>& locales = ScratchLocales();
+    if (std::find(locales.begin(), locales.end(), "de_DE.UTF-8") == locales.end())
+        GTEST_SKIP() << "no German locale could be built";
+    std::string saved = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    CStr s;
+    s = 2.5;
+    double back = CStr("2.75").ToReal(0);
+    CStr umlaut = CStr("\xC4rger").Lower();  // 8-bit letters stay whatever the locale
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(S(s), "2.500000");
+    EXPECT_EQ(back, 2.75);
+    EXPECT_EQ(S(umlaut), "\xC4rger");
 }
 
 TEST(CStr, FindsAndCompares)
