@@ -35,7 +35,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     if (StartsHidden(args))
         PostCommand(ID_TOOL_HIDE_WINDOW);
 
-    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    BindHandlers();
 }
 
 MainFrame::~MainFrame()
@@ -94,6 +94,11 @@ void MainFrame::CreateGUIControls()
         timer.Start(60000, wxTIMER_CONTINUOUS);
         reporter->Status(NextUpdateText(settings.Timer));
     }
+}
+
+void MainFrame::BindHandlers()
+{
+    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
 }
 
 void MainFrame::PostCommand(int id)

@@ -55,6 +55,10 @@ public:
 
 private:
     void CreateGUIControls();
+    // Routes the close request, the menu commands, the tools and the timer
+    // tick (ID_TIMER) to their handlers, declared below.
+    void BindHandlers();
+
     void OnClose(wxCloseEvent& event);
 
     std::unique_ptr<WindowReporter> reporter;
