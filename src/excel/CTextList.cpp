@@ -63,18 +63,22 @@ void CTextList::Append(CTextItem* item)
     owned.release();
 }
 
-void CTextList::SplitBytes(const char* text, size_t length, const char* separator)
+void CTextList::SplitBytes(const char* source, size_t length, const char* separatorSource)
 {
+    // Both may be texts of this list, which Clear destroys.
+    const std::string copy(source ? source : "", source ? length : 0);
+    const std::string separator(separatorSource ? separatorSource : "");
     Clear();
-    size_t separatorLength = separator ? std::strlen(separator) : 0;
-    if (length == 0 || separatorLength == 0)
+    size_t separatorLength = separator.size();
+    if (copy.empty() || separatorLength == 0)
         return;
-    const char* end = text + length;
+    const char* text = copy.data();
+    const char* end = text + copy.size();
     const char* from = text;
     for (;;) {
         const char* hit = nullptr;
         for (const char* p = from; static_cast<size_t>(end - p) >= separatorLength; ++p)
-            if (std::memcmp(p, separator, separatorLength) == 0) {
+            if (std::memcmp(p, separator.data(), separatorLength) == 0) {
                 hit = p;
                 break;
             }
@@ -93,8 +97,7 @@ void CTextList::Split(const char* text, const char* separator)
 
 void CTextList::Split(const CStr& text, const char* separator)
 {
-    CStr copy(text);  // text may be an item of this list
-    SplitBytes(copy.c_str(), static_cast<size_t>(copy.Length()), separator);
+    SplitBytes(text.c_str(), static_cast<size_t>(text.Length()), separator);
 }
 
 void CTextList::Split(const CByteBuffer& text, const char* separator)

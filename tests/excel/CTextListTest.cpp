@@ -78,6 +78,9 @@ TEST(CTextList, SplitsAtWholeSeparators)
     CTextList self(CStr("1 2 3"), CStr(" "));
     self.Split(self.Get(0).text + " " + self.Get(2).text, " ");
     EXPECT_EQ(TextsOf(self), (Texts{"1", "3"}));
+    CTextList own(CStr("a;b|;"), CStr("|"));  // text and separator from its own items
+    own.Split(own.Get(0).text.c_str(), own.Get(1).text.c_str());
+    EXPECT_EQ(TextsOf(own), (Texts{"a", "b"}));
 }
 
 TEST(CTextList, JoinsWithSeparatorsBetween)
