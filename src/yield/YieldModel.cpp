@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include "yield/TextHelpers.h"
 
@@ -45,7 +46,9 @@ void YieldModel::ResetTopDays()
 
 int DayIndex(const wxDateTime& day, const wxDateTime& inbetriebnahme)
 {
-    return DaysBetween(day, inbetriebnahme);
+    if (!day.IsValid() || !inbetriebnahme.IsValid())
+        return -1;
+    return DaysBetween(Midnight(day), inbetriebnahme);
 }
 
 void ResetDayYields(YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& now)
@@ -57,6 +60,9 @@ void ResetDayYields(YieldModel& model, const wxDateTime& inbetriebnahme, const w
     if (n >= 1)
         model.dayYields.assign(static_cast<size_t>(n), 0.0);
 }
+
+// SelectDayPoints sorts with qsort, which moves elements bytewise.
+static_assert(std::is_trivially_copyable<Point>::value, "Point must stay a plain record");
 
 int ComparePointsByMinute(const void* a, const void* b)
 {
@@ -108,9 +114,11 @@ void UpdateTopDays(YieldModel& model, const wxDateTime& inbetriebnahme, const wx
     for (wxDateTime d = Midnight(inbetriebnahme); d.IsEarlierThan(y); d += wxDateSpan::Day()) {
         const int m = d.GetMonth();
         const int i = DaysBetween(d, inbetriebnahme);
-        const int t = DaysBetween(model.topDay[m], inbetriebnahme);
         if (i >= size)
             break;
+        // A held day before the start date (the 1970 dates included), after
+        // yesterday or outside the array is no best day.
+        const int t = model.topDay[m].IsValid() ? DaysBetween(model.topDay[m], inbetriebnahme) : -1;
         if (t < 0 || t > limit || t >= size)
             model.topDay[m] = d;
         else if (model.dayYields[static_cast<size_t>(i)] > model.dayYields[static_cast<size_t>(t)])

@@ -36,7 +36,8 @@ struct YieldModel {
 // date through today (none when the start date lies after today).
 void ResetDayYields(YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& now);
 
-// Index of day in dayYields (may be out of range; callers check).
+// Index of the calendar day of day in dayYields: may be out of range (-1 for
+// an invalid date); callers check.
 int DayIndex(const wxDateTime& day, const wxDateTime& inbetriebnahme);
 
 // Puts the readings of day's calendar date into out, sorted by minute of the
