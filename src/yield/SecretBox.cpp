@@ -81,6 +81,8 @@ std::string ToBase64(const std::vector<unsigned char>& bytes)
 
 bool FromBase64(const std::string& text, std::vector<unsigned char>& bytes)
 {
+    if (text.empty())
+        return false;
     bytes.resize(text.size());
     size_t length = 0;
     if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &length,
