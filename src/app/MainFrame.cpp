@@ -8,12 +8,14 @@
 #include <wx/toolbar.h>
 
 #include "app/CommandIds.h"
+#include "app/FtpUpload.h"
 #include "app/Images.h"
 #include "app/MainMenuBar.h"
 #include "app/MainToolBar.h"
 #include "app/Preview.h"
 #include "app/StartUp.h"
 #include "app/TrayIcon.h"
+#include "yield/Clock.h"
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style, const wxArrayString& args)
@@ -99,6 +101,8 @@ void MainFrame::CreateGUIControls()
 void MainFrame::BindHandlers()
 {
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    Bind(wxEVT_MENU, &MainFrame::OnFtpUpload, this, ID_FTP_UPLOAD);
+    Bind(wxEVT_MENU, &MainFrame::OnFtpUpload, this, ID_TOOL_FTP_UPLOAD);
 }
 
 void MainFrame::PostCommand(int id)
@@ -113,4 +117,11 @@ void MainFrame::OnClose(wxCloseEvent&)
     WriteSettingsPath(programDir, settingsPath);
     SaveSettings(settings, settingsPath, *reporter);
     Destroy();
+}
+
+void MainFrame::OnFtpUpload(wxCommandEvent&)
+{
+    SystemClock clock;
+    EscapeKey escape;
+    UploadByFtp(settings, clock, *reporter, escape);
 }

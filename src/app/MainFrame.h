@@ -60,6 +60,7 @@ private:
     void BindHandlers();
 
     void OnClose(wxCloseEvent& event);
+    void OnFtpUpload(wxCommandEvent& event);
 
     std::unique_ptr<WindowReporter> reporter;
 };
