@@ -1,4 +1,5 @@
 #include <fstream>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -29,9 +30,13 @@ TEST_F(FtpUploadCommand, MenuEntryAndToolUploadTheSite)
 {
     ASSERT_TRUE(wxFileName::Mkdir(Path(wxS("out"))));
     ASSERT_TRUE(wxFileName::Mkdir(Path(wxS("server/site")), 0755, wxPATH_MKDIR_FULL));
-    PythonPeer server(PythonPeer::FtpServer(std::string(Path(wxS("server")).utf8_str()), "pv",
-                                            "zonnig-2009"));
-    ASSERT_TRUE(server.Ok());
+    const auto args = PythonPeer::FtpServer(std::string(Path(wxS("server")).utf8_str()), "pv",
+                                            "zonnig-2009");
+    std::unique_ptr<PythonPeer> peer;
+    for (int attempt = 0; attempt < 3 && !(peer && peer->Ok()); ++attempt)
+        peer = std::make_unique<PythonPeer>(args); // a parallel test may take the port first
+    ASSERT_TRUE(peer->Ok());
+    PythonPeer& server = *peer;
     WriteSettings(wxS("Server=127.0.0.1\nUser=pv\nPassword=zonnig-2009\nDir=site\n") +
                   wxString::Format(wxS("FtpPort=%d\nOutputDir="), server.Port()) + Path(wxS("out")) +
                   wxS("\n"));

@@ -107,9 +107,12 @@ protected:
         StartPeer(args);
     }
 
-    void StartPeer(std::vector<std::string> args)
+    // A port found free can be taken by a parallel test before the server
+    // binds it; a few fresh tries make that race harmless.
+    void StartPeer(const std::vector<std::string>& args)
     {
-        server_ = std::make_unique<PythonPeer>(std::move(args), ServerLogPath());
+        for (int attempt = 0; attempt < 3 && !(server_ && server_->Ok()); ++attempt)
+            server_ = std::make_unique<PythonPeer>(args, ServerLogPath());
         ASSERT_TRUE(server_->Ok()) << ReadBytes(ServerLogPath());
         settings.FtpPort = server_->Port();
     }
