@@ -198,8 +198,11 @@ void ReadMinuteFiles(const Settings& settings, const wxDateTime& start, const wx
     // lists that do not exist.
     model.inverterCount = 0;
 
+    // The logger keeps no readings from before its first day, so economy
+    // mode never reaches back past the start date (a huge Spartage would
+    // otherwise mean one request per day for ages).
     wxDateTime first = start;
-    if (settings.Spar)
+    if (settings.Spar && settings.Spartage < DayIndex(now, start))
         first = now - wxDateSpan::Days(settings.Spartage);
     reporter.Log(wxS("Beginne am ") + first.Format(wxS("%c")) + wxS(" \n"));
 

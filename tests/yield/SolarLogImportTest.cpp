@@ -234,7 +234,9 @@ TEST_F(SolarLogImportTest, AsksForTheMinuteFilesOfTheChosenDays)
         {true, 7, {"min260603.csv", "min260604.csv", "min260605.csv", "min260606.csv",
                    "min260607.csv", "min260608.csv", "min260609.csv", "min260610.csv"}},
         {true, 0, {"min260610.csv"}},
-        {false, 7, {}},   // every day from the start date
+        {true, -3, {}},
+        {false, 7, {}},        // every day from the start date
+        {true, 2000000000, {}},   // not before the start date either
     };
     for (const auto& c : cases) {
         model_ = EarlierModel();
@@ -243,7 +245,7 @@ TEST_F(SolarLogImportTest, AsksForTheMinuteFilesOfTheChosenDays)
         const size_t mark = LogMark();
         ASSERT_TRUE(Import()) << reporter_.log;
         std::vector<std::string> files = c.files;
-        if (!c.spar)
+        if (!c.spar || c.spartage > 1000)
             for (wxDateTime d = Date(20, 5, 2026); d <= now_; d += wxDateSpan::Day())
                 files.push_back(std::string(d.Format(wxS("min%y%m%d.csv")).utf8_str()));
         std::vector<std::string> expected = {"/days.csv"};
