@@ -1,0 +1,394 @@
+#include "excel/CExcelSheet.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "excel/ByteCodec.h"
+#include "excel/CByteBuffer.h"
+#include "excel/CDateTime.h"
+#include "excel/CException.h"
+#include "excel/CExcelBook.h"
+#include "excel/CExcelFormatTable.h"
+#include "excel/ExcelText.h"
+
+namespace {
+enum : uint16_t {
+    kFormula = 0x0006,
+    kFormula4 = 0x0406,
+    kEOF = 0x000A,
+    kMulRK = 0x00BD,
+    kRString = 0x00D6,
+    kLabelSST = 0x00FD,
+    kDimensions = 0x0200,
+    kNumber = 0x0203,
+    kLabel = 0x0204,
+    kBoolErr = 0x0205,
+    kString = 0x0207,
+    kRK = 0x027E,
+    kBOF = 0x0809,
+};
+
+CStr HexOffset(size_t offset)
+{
+    char text[16];
+    snprintf(text, sizeof text, "%06x", static_cast<unsigned>(offset));
+    return CStr(text);
+}
+
+bool FitsInt(double x)
+{
+    return x >= -2147483648.0 && x <= 2147483647.0;
+}
+}
+
+void CellRow::Resize(size_t n)
+{
+    const size_t old = Count();
+    if (n <= old) {
+        SetCount(n);
+        return;
+    }
+    Slots().SetCount(n);
+    for (size_t i = old; i < n; ++i)
+        *Slots().At(i) = nullptr;
+}
+
+CExcelSheet::CExcelSheet(const CStr& name_, uint32_t streamOffset_, CExcelBook* book_)
+    : name(name_), book(book_), biffVersion(0), streamOffset(streamOffset_), recordStream(1024),
+      stringPending(false), formulaRow(0), formulaColumn(0)
+{
+    textBuffer[0] = 0;
+    Resize(1, 1);
+}
+
+CExcelCell* CellRow::Provide(size_t column)
+{
+    CExcelCell* cell = Get(column);
+    if (!cell) {
+        cell = new CExcelCell();
+        *Slots().At(column) = cell;
+    }
+    return cell;
+}
+
+int CExcelSheet::ColumnCount() const
+{
+    return rows.Count() != 0 ? static_cast<int>(rows.Get(0)->Count()) : 0;
+}
+
+const CExcelCell* CExcelSheet::GetCell(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= RowCount())
+        return nullptr;
+    const CellRow* cells = rows.Get(row);
+    return static_cast<size_t>(column) < cells->Count() ? cells->Get(column) : nullptr;
+}
+
+void CExcelSheet::ReportProgress(size_t position, size_t length, int& lastPercent)
+{
+    if (!book || length == 0)
+        return;
+    const int percent = static_cast<int>(position * 100 / length);
+    if (percent != lastPercent) {
+        lastPercent = percent;
+        book->ReportProgress(CStr("Reading sheet ") + name, percent);
+    }
+}
+
+int CExcelSheet::Parse(const CByteBuffer& stream, size_t& position)
+{
+    const unsigned char* data = stream.Data();
+    const size_t length = stream.Length();
+    while (position + 2 <= length && GetU16(data, position) != kBOF)
+        position += 4;
+    if (position + 2 > length)
+        return 0;
+
+    int depth = 0, lastPercent = -1;
+    for (;;) {
+        const size_t header = position;
+        if (position + 4 > length)
+            throw CException(CStr("Record runs past the end of the stream, record @ offset ") +
+                             HexOffset(header));
+        const uint16_t id = GetU16(data, position);
+        const int16_t size = static_cast<int16_t>(GetU16(data, position + 2));
+        position += 4;
+        if (depth == 0 && id != kBOF)
+            return 0;
+        ReportProgress(position, length, lastPercent);
+        if (size < 0)
+            throw CException(CStr("Record size is negative, record @ offset ") + HexOffset(header),
+                             "../src/excel/CExcelSheet", 396);
+        if (id == kEOF && --depth == 0)
+            return 1;
+        if (position + size > length)
+            throw CException(CStr("Record runs past the end of the stream, record @ offset ") +
+                             HexOffset(header));
+        // Records of an embedded chart's substream belong to the chart.
+        if (id == kBOF) {
+            if (++depth == 1 && size >= 2)
+                biffVersion = GetU16(data, position);
+        } else if (depth == 1) {
+            HandleRecord(id, static_cast<size_t>(size), data + position);
+        }
+        position += size;
+    }
+}
+
+CExcelXF* CExcelSheet::XFAt(const unsigned char* data) const
+{
+    const unsigned index = GetU16(data, 4);
+    if (!book || index >= static_cast<unsigned>(book->GetFormats().XFCount()))
+        return nullptr;
+    return book->GetFormats().GetXF(index);
+}
+
+int CExcelSheet::FormatType(const CExcelXF* xf) const
+{
+    const CExcelNumericFormat* format = xf ? xf->GetNumericFormat() : nullptr;
+    return format ? format->GetType() : 0;
+}
+
+double CExcelSheet::DateSerial(double x) const
+{
+    return book && book->Is1904() ? x + CDateTime::k1904Offset : x;
+}
+
+void CExcelSheet::HandleRecord(uint16_t id, size_t size, const unsigned char* data)
+{
+    switch (id) {
+    case kFormula:
+    case kFormula4: {
+        if (size < 14)
+            return;
+        const int row = GetU16(data, 0), column = GetU16(data, 2);
+        formulaRow = row;
+        formulaColumn = column;
+        stringPending = false;
+        if (data[12] == 0xFF && data[13] == 0xFF) {
+            if (data[6] == 1) {
+                const char text[2] = {static_cast<char>('0' + data[8]), 0};
+                SetCell(row, column, CVariant(text), nullptr);
+            } else if (data[6] == 2) {
+                SetCell(row, column, CVariant("ERROR"), nullptr);
+            } else if (data[6] == 0) {
+                stringPending = true;
+            }
+        } else {
+            SetCell(row, column, CVariant(GetDouble(data, 6)), nullptr);
+        }
+        break;
+    }
+    case kString:
+        if (stringPending) {
+            stringPending = false;
+            const std::string text = RecordText(data, size, 0, 2, IsBiff8());
+            SetCell(formulaRow, formulaColumn, CVariant(text.c_str()), nullptr);
+        }
+        break;
+    case kMulRK: {
+        if (size < 6)
+            return;
+        const int row = GetU16(data, 0), first = GetU16(data, 2);
+        const size_t entries = (size - 6) / 6;
+        for (size_t i = 0; i < entries; ++i) {
+            const unsigned char* entry = data + 4 + 6 * i;
+            int integral = 0;
+            const double x = DecodeRK(GetI32(entry, 2), integral);
+            SetNumber(row, first + static_cast<int>(i), x, integral, XFAt(entry - 4));
+        }
+        break;
+    }
+    case kLabelSST: {
+        if (size < 10 || !book)
+            return;
+        const uint32_t index = GetU32(data, 6);
+        if (index >= book->GetSST().Count())
+            throw CException(CStr("The SST index is out of range, SST=") + CStr(index) + "\n");
+        SetCell(GetU16(data, 0), GetU16(data, 2), CVariant(book->GetSST().Get(index)), XFAt(data));
+        break;
+    }
+    case kDimensions: {
+        uint32_t lastRow, lastColumn;
+        if (size >= 14 && IsBiff8()) {
+            lastRow = GetU32(data, 4);
+            lastColumn = GetU16(data, 10);
+        } else if (size >= 10) {
+            lastRow = GetU16(data, 2);
+            lastColumn = GetU16(data, 6);
+        } else {
+            return;
+        }
+        if (lastRow != 0)
+            --lastRow;
+        if (lastColumn != 0)
+            --lastColumn;
+        // Only a hint: it widens the table, within the sheet limits.
+        if (lastRow > 0 && lastColumn > 0 && lastRow <= MaxRows && lastColumn <= MaxColumns) {
+            const int wantRows = static_cast<int>(lastRow) > RowCount() ? static_cast<int>(lastRow) : RowCount();
+            const int wantColumns = static_cast<int>(lastColumn) > ColumnCount() ? static_cast<int>(lastColumn) : ColumnCount();
+            Resize(wantRows, wantColumns);
+        }
+        break;
+    }
+    case kNumber:
+        if (size >= 14)
+            SetCell(GetU16(data, 0), GetU16(data, 2), CVariant(GetDouble(data, 6)), XFAt(data));
+        break;
+    case kLabel:
+    case kRString:
+        if (size >= 8) {
+            const std::string text = RecordText(data, size, 6, 2, IsBiff8());
+            SetCell(GetU16(data, 0), GetU16(data, 2), CVariant(text.c_str()), XFAt(data));
+        }
+        break;
+    case kBoolErr:
+        if (size >= 8) {
+            const char boolean[2] = {static_cast<char>('0' + (data[6] != 0)), 0};
+            SetCell(GetU16(data, 0), GetU16(data, 2), CVariant(data[7] ? "ERROR" : boolean),
+                    XFAt(data));
+        }
+        break;
+    case kRK:
+        if (size >= 10) {
+            int integral = 0;
+            const double x = DecodeRK(GetI32(data, 6), integral);
+            SetNumber(GetU16(data, 0), GetU16(data, 2), x, integral, XFAt(data));
+        }
+        break;
+    case kBOF:
+        if (size >= 2)
+            biffVersion = GetU16(data, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+int CExcelSheet::SetNumber(int row, int column, double x, int integral, CExcelXF* xf)
+{
+    const int type = FormatType(xf);
+    if (type == CVariant::Date || type == CVariant::DateTime)
+        return SetCell(row, column, CVariant(CDateTime(DateSerial(x))), xf);
+    if ((type == CVariant::Int || integral == 1) && FitsInt(x))
+        return SetCell(row, column, CVariant(static_cast<int>(x)), xf);
+    return SetCell(row, column, CVariant(x), xf);
+}
+
+int CExcelSheet::SetCell(int row, int column, const CVariant& value, CExcelXF* xf)
+{
+    // Cells outside the BIFF8 sheet are dropped.
+    if (row < 0 || column < 0 || row >= MaxRows || column >= MaxColumns)
+        return 0;
+    if (row >= RowCount())
+        Resize(row + 1, ColumnCount());
+    if (column >= ColumnCount())
+        Resize(RowCount(), column + 1);
+
+    CellRow* cells = rows.Get(row);
+    if (static_cast<size_t>(column) >= cells->Count())
+        return 0; // a row that could not be resized
+    CExcelCell* cell = cells->Provide(column);
+    const int type = value.GetType();
+    if (FormatType(xf) == CVariant::DateTime && (type == CVariant::Int || type == CVariant::Double))
+        cell->CVariant::operator=(CVariant(CDateTime(DateSerial(value.ToReal()))));
+    else
+        cell->CVariant::operator=(value);
+    cell->SetXF(xf);
+    return 1;
+}
+
+void CExcelSheet::Resize(int rowCount, int columnCount)
+{
+    if (rowCount < 0)
+        rowCount = 0;
+    if (columnCount < 0)
+        columnCount = 0;
+    if (columnCount > MaxColumns)
+        throw CException(CStr("Can't have more than 256 columns in a spreadsheet.\nYou've requested ") +
+                         CStr(columnCount) + " columns");
+    if (rowCount > MaxRows)
+        throw CException(CStr("Can't have more than 65535 rows in a spreadsheet.\nYou've requested ") +
+                         CStr(rowCount) + " rows");
+    const int oldRows = RowCount(), oldColumns = ColumnCount();
+    if (book)
+        book->ChargeCells(static_cast<long long>(oldRows) * oldColumns,
+                          static_cast<long long>(rowCount) * columnCount);
+    columns.Resize(columnCount);
+    rows.SetCount(rowCount);
+    const int from = columnCount != oldColumns ? 0 : (oldRows < rowCount ? oldRows : rowCount);
+    for (int r = from; r < rowCount; ++r) {
+        try {
+            rows.Get(r)->Resize(columnCount);
+        } catch (const CException& e) {
+            printf("Can't resize the row %i: %s\n", r, e.GetMessage().c_str());
+            return;
+        } catch (...) {
+            printf("Can't resize the row %i\n", r);
+            return;
+        }
+    }
+}
+
+int CExcelSheet::ClearCells()
+{
+    recordStream.Reset();
+    for (size_t r = 0; r < rows.Count(); ++r) {
+        CellRow* cells = rows.Get(r);
+        for (size_t c = 0; c < cells->Count(); ++c)
+            if (CExcelCell* cell = cells->Get(c))
+                cell->SetNull();
+    }
+    return RowCount();
+}
+
+int CExcelSheet::SetXFRange(CExcelXF* xf, int firstRow, int firstColumn, int lastRow, int lastColumn)
+{
+    if (RowCount() == 0 || ColumnCount() == 0)
+        return 0;
+    if (lastRow >= RowCount())
+        lastRow = RowCount() - 1;
+    if (lastColumn >= ColumnCount())
+        lastColumn = ColumnCount() - 1;
+    for (int r = firstRow < 0 ? 0 : firstRow; r <= lastRow; ++r) {
+        CellRow* cells = rows.Get(r);
+        for (int c = firstColumn < 0 ? 0 : firstColumn; c <= lastColumn && static_cast<size_t>(c) < cells->Count(); ++c) {
+            cells->Provide(c)->SetXF(xf);
+        }
+    }
+    return 1;
+}
+
+const char* CExcelSheet::NumberToText(double x, int xfIndex)
+{
+    int type = 0;
+    if (book && xfIndex >= 0 && xfIndex < book->GetFormats().XFCount())
+        type = book->GetNumericFormat(book->GetFormats().GetXF(xfIndex)->GetFormatIndex()).GetType();
+    CStr text;
+    if (type != CVariant::Date && type != CVariant::DateTime) {
+        char number[sizeof textBuffer];
+        snprintf(number, sizeof number, "%.10g", x);
+        text = number;
+    } else {
+        const CDateTime date(x);
+        text = date.DateText();
+        if (x != std::floor(x)) {
+            if (!text.IsEmpty())
+                text += ' ';
+            text += date.TimeText(false);
+        }
+    }
+    snprintf(textBuffer, sizeof textBuffer, "%s", text.c_str());
+    return textBuffer;
+}
+
+void RTrimControl(char* text)
+{
+    size_t n = strlen(text);
+    while (n > 0 && static_cast<unsigned char>(text[n - 1]) < 0x21)
+        text[--n] = 0;
+}
