@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the workbook fuzzer with clang and runs it for a bounded time on a
+# seed corpus of the committed workbooks and the xlwt test workbooks.
+#   fuzz/run-fuzz.sh [BUILD_DIR] [SECONDS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-fuzz}
+seconds=${2:-60}
+
+cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j4 >/dev/null
+
+seeds="$build/seeds"
+corpus="$build/corpus"
+rm -rf "$seeds"
+mkdir -p "$seeds" "$corpus"
+cp "$root"/tests/fixtures/workbooks/*.xls "$seeds/"
+/usr/bin/python3 "$root/tests/fixtures/workbooks/xlwt_workbooks.py" "$seeds"
+
+# Findings land in the build folder; the working folder has no tmp/ for the
+# reader's string dump.
+cd "$build"
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export ASAN_OPTIONS=detect_leaks=1
+./workbook_fuzzer -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+    -timeout=10 -max_len=65536 -print_final_stats=1 "$corpus" "$seeds" 2>&1 | tail -n 25
