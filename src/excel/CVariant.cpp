@@ -134,23 +134,21 @@ void CVariant::SetCurrency(double v)
 
 void CVariant::SetOwnedText(int16_t newType, const char* text, int count)
 {
+    // The copy is made before the old block goes: the text may lie inside it.
+    char* block = nullptr;
+    size_t n = 0;
+    if (text != nullptr) {
+        n = count > 0 ? strnlen(text, static_cast<size_t>(count)) : std::strlen(text);
+        block = static_cast<char*>(std::malloc(n + 1));
+        std::memcpy(block, text, n);
+        block[n] = '\0';
+    }
     FreeData();
     type = newType;
-    value.data = nullptr;
-    if (text == nullptr) {
-        length = 0;
-        capacity = 0;
-        isNull = 1;
-        return;
-    }
-    size_t n = count > 0 ? strnlen(text, static_cast<size_t>(count)) : std::strlen(text);
-    char* block = static_cast<char*>(std::malloc(n + 1));
-    std::memcpy(block, text, n);
-    block[n] = '\0';
     value.data = block;
     length = static_cast<int32_t>(n);
-    capacity = static_cast<int32_t>(n + 1);
-    isNull = 0;
+    capacity = block != nullptr ? static_cast<int32_t>(n + 1) : 0;
+    isNull = block != nullptr ? 0 : 1;
 }
 
 void CVariant::SetString(const char* text, int count)
@@ -174,23 +172,20 @@ void CVariant::SetText(const char* text)
 
 void CVariant::SetBlob(const void* bytes, int count)
 {
+    // One spare byte 0, so the bytes can always be read as a text; the copy is
+    // made before the old block goes, as the bytes may lie inside it.
+    char* block = nullptr;
+    if (bytes != nullptr && count > 0) {
+        block = static_cast<char*>(std::malloc(static_cast<size_t>(count) + 1));
+        std::memcpy(block, bytes, static_cast<size_t>(count));
+        block[count] = '\0';
+    }
     FreeData();
     type = Blob;
-    value.data = nullptr;
-    if (bytes == nullptr || count <= 0) {
-        length = 0;
-        capacity = 0;
-        isNull = bytes == nullptr ? 1 : 0;
-        return;
-    }
-    // One spare byte 0, so the bytes can always be read as a text.
-    char* block = static_cast<char*>(std::malloc(static_cast<size_t>(count) + 1));
-    std::memcpy(block, bytes, static_cast<size_t>(count));
-    block[count] = '\0';
     value.data = block;
-    length = count;
-    capacity = count;
-    isNull = 0;
+    length = block != nullptr ? count : 0;
+    capacity = length;
+    isNull = bytes == nullptr ? 1 : 0;
 }
 
 void CVariant::SetDate(const CDateTime& v)

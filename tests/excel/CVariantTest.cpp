@@ -285,6 +285,13 @@ TEST(CVariantSetString, ReusesTheBlockOnlyForTheSameCount)
     EXPECT_EQ(TextOf(v), "ab");
     EXPECT_EQ(v.GetLength(), 2);
 
+    // A text taken from the value itself survives the release of its block.
+    v.SetString("longer text", 0);
+    v.SetString(v.GetString() + 7, 0);
+    EXPECT_EQ(TextOf(v), "text");
+    v.SetText(v.GetString());
+    EXPECT_EQ(TextOf(v), "text");
+
     v.SetString(nullptr, 0);
     EXPECT_TRUE(v.IsNull());
     EXPECT_EQ(TextOf(v), "");
