@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -199,14 +200,23 @@ void ExpectAsOracleReads(const std::string& path)
     }
 }
 
+// The xlwt workbooks, written once per test process into a folder of its own
+// (ctest runs the tests side by side) and removed when the process ends.
+class XlwtWorkbooks
+{
+public:
+    XlwtWorkbooks() : dir(testing::TempDir() + "/excel_xlwt_workbooks_" + std::to_string(getpid()))
+    {
+        RunCommand("/usr/bin/python3 " + kFixtures + "/xlwt_workbooks.py '" + dir + "'");
+    }
+    ~XlwtWorkbooks() { RunCommand("rm -rf '" + dir + "'"); }
+    const std::string dir;
+};
+
 std::string XlwtFolder()
 {
-    static const std::string folder = [] {
-        const std::string dir = testing::TempDir() + "/excel_xlwt_workbooks";
-        RunCommand("/usr/bin/python3 " + kFixtures + "/xlwt_workbooks.py '" + dir + "'");
-        return dir;
-    }();
-    return folder;
+    static const XlwtWorkbooks workbooks;
+    return workbooks.dir;
 }
 
 TEST(WorkbookOracle, XlwtWorkbooks)
