@@ -88,6 +88,25 @@ TEST(CompoundFile, ReadsStreamsWhereverTheyLie)
     }
 }
 
+TEST(CompoundFile, ReadsVersion4Files)
+{
+    // 4096-byte sectors; the extended table then holds 1023 entries a sector.
+    for (uint32_t fatSectors : {1u, 110u}) {
+        SCOPED_TRACE(fatSectors);
+        CompoundFileBuilder builder;
+        builder.SetSectorSize(4096);
+        builder.SetMinimumFatSectors(fatSectors);
+        builder.SetScattered(true);
+        builder.AddStream("Small", Pattern(900, 11));
+        builder.AddStream("Workbook", Pattern(20000, 12));
+        EXPECT_TRUE(SameBytes(ReadWorkbookStream(WriteTempFile("v4.xls", builder.Build())), Pattern(20000, 12)));
+    }
+    CompoundFileBuilder mini;
+    mini.SetSectorSize(4096);
+    mini.AddStream("Workbook", Pattern(3000, 13));
+    EXPECT_TRUE(SameBytes(ReadWorkbookStream(WriteTempFile("v4mini.xls", mini.Build())), Pattern(3000, 13)));
+}
+
 TEST(CompoundFile, PicksWorkbookBeforeBookAndMatchesNamesExactly)
 {
     struct Case {

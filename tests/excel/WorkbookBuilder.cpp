@@ -104,13 +104,13 @@ void CompoundFileBuilder::OverrideSize(const std::string& name, uint32_t size)
 
 int32_t CompoundFileBuilder::Allocate(const std::string& data, std::vector<std::string>& sectors)
 {
-    const size_t n = (data.size() + 511) / 512;
+    const size_t n = (data.size() + sectorSize - 1) / sectorSize;
     if (n == 0)
         return -2;
     const int32_t first = static_cast<int32_t>(sectors.size());
     for (size_t i = 0; i < n; ++i) {
-        std::string sector = data.substr(i * 512, 512);
-        sector.resize(512, '\0');
+        std::string sector = data.substr(i * sectorSize, sectorSize);
+        sector.resize(sectorSize, '\0');
         sectors.push_back(sector);
         fat.push_back(-2);
     }
@@ -190,16 +190,17 @@ std::string CompoundFileBuilder::Build()
         const int32_t right = i + 1 < entries.size() ? static_cast<int32_t>(2 + leadingEmpty + i) : -1;
         directory += DirectoryEntry(entries[i].name, 2, -1, right, entries[i].start, entries[i].size);
     }
-    while (directory.size() % 512 != 0)
+    while (directory.size() % sectorSize != 0)
         directory += DirectoryEntry("", 0, -1, -1, -2, 0);
     const int32_t directoryStart = Allocate(directory, sectors);
 
     // FAT and DIFAT sectors after the data.
+    const uint32_t perSector = sectorSize / 4;
     const uint32_t data = static_cast<uint32_t>(sectors.size());
     uint32_t f = minimumFatSectors ? minimumFatSectors : 1, d = 0;
     for (;;) {
-        d = f > 109 ? (f - 109 + 126) / 127 : 0;
-        if (data + f + d <= 128 * f)
+        d = f > 109 ? (f - 109 + perSector - 2) / (perSector - 1) : 0;
+        if (data + f + d <= perSector * f)
             break;
         ++f;
     }
@@ -210,7 +211,7 @@ std::string CompoundFileBuilder::Build()
     std::vector<int32_t> difat;
     for (uint32_t k = 0; k < d; ++k)
         difat.push_back(static_cast<int32_t>(data + f + d - 1 - k));
-    fat.resize(128 * f, -1);
+    fat.resize(perSector * f, -1);
     for (int32_t s : fatSectorNumbers)
         fat[s] = -3;
     for (int32_t s : difat)
@@ -224,32 +225,34 @@ std::string CompoundFileBuilder::Build()
     put16(24, 0x3E);
     put16(26, 3);
     put16(28, 0xFFFE);
-    put16(30, 9);
+    put16(30, sectorSize == 4096 ? 12 : 9);
+    put16(26, sectorSize == 4096 ? 4 : 3);
     put16(32, 6);
     put32(44, static_cast<int32_t>(f));
     put32(48, directoryStart);
     put32(56, 4096);
     put32(60, miniFat.empty() ? -2 : miniFatStart);
-    put32(64, static_cast<int32_t>((miniFatBytes.size() + 511) / 512));
+    put32(64, static_cast<int32_t>((miniFatBytes.size() + sectorSize - 1) / sectorSize));
     put32(68, difat.empty() ? -2 : difat[0]);
     put32(72, static_cast<int32_t>(d));
     for (int i = 0; i < 109; ++i)
         put32(76 + 4 * i, i < static_cast<int>(f) ? fatSectorNumbers[i] : -1);
 
-    std::vector<std::string> difatSectors(d, std::string(512, '\xFF'));
+    std::vector<std::string> difatSectors(d, std::string(sectorSize, '\xFF'));
     for (uint32_t i = 109; i < f; ++i) {
-        const uint32_t k = (i - 109) / 127, slot = (i - 109) % 127;
+        const uint32_t k = (i - 109) / (perSector - 1), slot = (i - 109) % (perSector - 1);
         memcpy(&difatSectors[k][4 * slot], &fatSectorNumbers[i], 4);
     }
     for (uint32_t k = 0; k < d; ++k) {
         const int32_t next = k + 1 < d ? difat[k + 1] : -2;
-        memcpy(&difatSectors[k][508], &next, 4);
+        memcpy(&difatSectors[k][sectorSize - 4], &next, 4);
     }
 
+    header.resize(sectorSize, '\0'); // a version-4 header fills its whole sector
     built = header;
     for (const std::string& s : sectors)
         built += s;
-    built += std::string(512 * f, '\0'); // FAT, written by Rebuild
+    built += std::string(sectorSize * f, '\0'); // FAT, written by Rebuild
     for (uint32_t k = 0; k < d; ++k)
         built += difatSectors[d - 1 - k];
     return Rebuild();
@@ -258,7 +261,7 @@ std::string CompoundFileBuilder::Build()
 std::string CompoundFileBuilder::Rebuild()
 {
     for (size_t i = 0; i < fatSectorNumbers.size(); ++i)
-        memcpy(&built[512 * (fatSectorNumbers[i] + 1)], &fat[128 * i], 512);
+        memcpy(&built[sectorSize * (fatSectorNumbers[i] + 1)], &fat[sectorSize / 4 * i], sectorSize);
     return built;
 }
 

@@ -46,6 +46,8 @@ public:
     void SetScattered(bool on) { scattered = on; }
     // At least this many FAT sectors (most of them free), to need DIFAT sectors.
     void SetMinimumFatSectors(uint32_t n) { minimumFatSectors = n; }
+    // 512-byte sectors (version 3, the default) or 4096-byte ones (version 4).
+    void SetSectorSize(uint32_t size) { sectorSize = size; }
     // Writes the stream size field of every entry as this value when set.
     void OverrideSize(const std::string& name, uint32_t size);
 
@@ -72,6 +74,7 @@ private:
     int leadingEmpty = 0;
     bool scattered = false;
     uint32_t minimumFatSectors = 0;
+    uint32_t sectorSize = 512;
     std::string built;
     std::vector<int32_t> fatSectorNumbers;
 };
