@@ -102,19 +102,18 @@ TEST(CVariantText, EveryTypeHasItsTextForm)
 
 TEST(CVariantText, NumbersIgnoreTheProcessLocale)
 {
-    const std::vector<std::string>& locales = ScratchLocales();
-    if (locales.empty())
+    const std::string name = ScratchLocale("de_DE");
+    if (name.empty())
         GTEST_SKIP() << "localedef cannot build a decimal-comma locale here";
     std::string saved = std::setlocale(LC_ALL, nullptr);
-    for (const std::string& name : locales) {
+    {
         ASSERT_NE(std::setlocale(LC_ALL, name.c_str()), nullptr) << name;
         char local[32];
         snprintf(local, sizeof local, "%.2f", 2.25);
-        if (name.rfind("de_", 0) == 0) {
-            EXPECT_STREQ(local, "2,25"); // the locale really uses a decimal comma
-        }
+        EXPECT_STREQ(local, "2,25"); // the locale really uses a decimal comma
         EXPECT_EQ(TextOf(MakeDouble(2.25)), "2.25000000") << name;
         EXPECT_DOUBLE_EQ(CVariant("2.5").ToReal(), 2.5) << name;
+        EXPECT_EQ(TextOf(MakeDateTime(36694.95)), "06/17/2000 22:48") << name;
     }
     std::setlocale(LC_ALL, saved.c_str());
 }

@@ -1,30 +1,20 @@
 #include "ScratchLocales.h"
 
 #include <cstdlib>
-#include <string>
+#include <map>
 #include <unistd.h>
 
 namespace {
 
-struct LocaleDir {
-    std::string path;
-    std::vector<std::string> names;
-
+class LocaleDir {
+public:
     LocaleDir()
     {
         char pattern[] = "/tmp/heliovane-locale-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            return;
-        path = pattern;
-        const char* sources[][2] = {{"de_DE", "de_DE.UTF-8"}, {"en_US", "en_US.UTF-8"}};
-        for (const auto& source : sources) {
-            std::string command = std::string("localedef -i ") + source[0] + " -f UTF-8 " + path + "/"
-                + source[1] + " >/dev/null 2>&1";
-            if (std::system(command.c_str()) == 0)
-                names.push_back(source[1]);
-        }
-        if (!names.empty())
+        if (mkdtemp(pattern) != nullptr) {
+            path = pattern;
             setenv("LOCPATH", path.c_str(), 1);
+        }
     }
 
     ~LocaleDir()
@@ -32,12 +22,43 @@ struct LocaleDir {
         if (!path.empty())
             std::system(("rm -rf '" + path + "'").c_str());
     }
+
+    std::string Build(const std::string& source)
+    {
+        auto known = built.find(source);
+        if (known != built.end())
+            return known->second;
+        std::string name = source + ".UTF-8";
+        std::string command = "localedef -i " + source + " -f UTF-8 '" + path + "/" + name + "' >/dev/null 2>&1";
+        if (path.empty() || std::system(command.c_str()) != 0)
+            name.clear();
+        built[source] = name;
+        return name;
+    }
+
+private:
+    std::string path;
+    std::map<std::string, std::string> built;
 };
 
 } // namespace
 
-const std::vector<std::string>& ScratchLocales()
+std::string ScratchLocale(const std::string& source)
 {
     static LocaleDir dir;
-    return dir.names;
+    return dir.Build(source);
+}
+
+const std::vector<std::string>& ScratchLocales()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> built;
+        for (const char* source : {"de_DE", "en_US"}) {
+            std::string name = ScratchLocale(source);
+            if (!name.empty())
+                built.push_back(name);
+        }
+        return built;
+    }();
+    return names;
 }
