@@ -37,7 +37,7 @@ void DrawTodayCurve(wxDC& dc, int w, int h, const PointArray& points, double nen
 // The figures relative to the nominal power are left out when it is 0.
 wxArrayString BannerLines(const Settings& settings, const YieldModel& model, const wxDateTime& now)
 {
-    const double kwp = settings.Nennleistung;
+    const double kwp = Finite(settings.Nennleistung);
     const bool perKwp = kwp > 0;
     const double power = Finite(model.currentPower);
     const double today = Finite(model.todayYield);

@@ -51,6 +51,13 @@ double GridStep(double maximum)
     return s;
 }
 
+std::function<wxString(double)> KilowattPeakAxis(double nennleistung)
+{
+    if (!(nennleistung > 0) || !std::isfinite(nennleistung))
+        return {};
+    return [nennleistung](double g) { return FormatNumber(g / nennleistung, 1); };
+}
+
 bool ChartSizeFits(int width, int height, const wxString& path, Reporter* reporter)
 {
     if (width > 2 * ChartKit::Margin && height > 2 * ChartKit::Margin)

@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <memory>
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/dcmemory.h>
@@ -72,6 +71,10 @@ int Trunc(double x);
 
 // A value safe to draw with: non-finite numbers count as 0.
 double Finite(double x);
+
+// Right-axis values in kWh/kWp (grid value / nominal power); none without a
+// nominal power.
+std::function<wxString(double)> KilowattPeakAxis(double nennleistung);
 
 // Log line for a chart whose size leaves no room for the plot frame; true
 // when the size is big enough.

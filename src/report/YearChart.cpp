@@ -10,13 +10,6 @@
 
 namespace {
 
-std::function<wxString(double)> PerKilowattPeak(double nennleistung)
-{
-    if (!(nennleistung > 0))
-        return {};
-    return [nennleistung](double g) { return FormatNumber(g / nennleistung, 1); };
-}
-
 int DaysOfMonth(int month, int year)
 {
     return wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month), year);
@@ -149,7 +142,7 @@ bool DrawYearChart(const Settings& settings, const DoubleArray& rawValues, const
     for (int m = 0; m < 12; ++m)
         kit.DrawAxisLabel(MonthName(m).Left(3), m * g.group + g.group / 2 + 40);
     DrawBars(kit, values, index, maximum, g, now);
-    kit.DrawValueGrid(maximum, PerKilowattPeak(settings.Nennleistung));
+    kit.DrawValueGrid(maximum, KilowattPeakAxis(settings.Nennleistung));
     DrawExpectationLines(kit, settings, dailyExpected, maximum, g.group);
 
     wxDC& dc = kit.Dc();

@@ -60,25 +60,39 @@ TEST_F(CumulativeChartTest, CurveAndMonthTicksOfAYoungInstallation)
 
 TEST_F(CumulativeChartTest, OldInstallationLabelsJanuaryTicksOnly)
 {
-    const wxDateTime start = Date(15, 3, 2005), now = Date(1, 5, 2010, 10);
-    const wxImage image = Draw(start, now, 10);
-    const int c = DaysBetween(now, start) + 1;
-    // Five years of minutes give a step of 7 months from April 2005.
-    const wxDateTime ticks[] = {Date(1, 4, 2005), Date(1, 11, 2005), Date(1, 6, 2006), Date(1, 1, 2007),
-                                Date(1, 8, 2007), Date(1, 3, 2008), Date(1, 10, 2008), Date(1, 5, 2009),
-                                Date(1, 12, 2009)};
+    struct Case {
+        wxDateTime now;
+        std::vector<wxDateTime> ticks;
+    };
+    const wxDateTime start = Date(15, 3, 2005);
+    const Case cases[] = {
+        // Five years of minutes since April 2005 give a step of 7 months.
+        {Date(1, 5, 2010, 10),
+         {Date(1, 4, 2005), Date(1, 11, 2005), Date(1, 6, 2006), Date(1, 1, 2007), Date(1, 8, 2007),
+          Date(1, 3, 2008), Date(1, 10, 2008), Date(1, 5, 2009), Date(1, 12, 2009)}},
+        // 1750 days give 6 months, which never land on January: no label at all.
+        {Date(14, 1, 2010, 10),
+         {Date(1, 4, 2005), Date(1, 10, 2005), Date(1, 4, 2006), Date(1, 10, 2006), Date(1, 4, 2007),
+          Date(1, 10, 2007), Date(1, 4, 2008), Date(1, 10, 2008), Date(1, 4, 2009), Date(1, 10, 2009)}},
+    };
     const wxSize size = TextSize(wxS("01/07"));
-    for (const wxDateTime& t : ticks) {
-        const int x = TickX(DaysBetween(t, start), c);
-        SCOPED_TRACE(t.FormatISODate().utf8_str().data());
-        EXPECT_GT(TickPixels(image, x), 100);
-        const int labelPixels = CountDark(image, wxRect(x - size.x / 2, H - 36, size.x, size.y));
-        if (t.GetMonth() == wxDateTime::Jan)
-            EXPECT_GT(labelPixels, 10);
-        else
-            EXPECT_EQ(0, labelPixels);
+    for (const Case& k : cases) {
+        const wxImage image = Draw(start, k.now, 10);
+        const int c = DaysBetween(k.now, start) + 1;
+        for (const wxDateTime& t : k.ticks) {
+            const int x = TickX(DaysBetween(t, start), c);
+            SCOPED_TRACE(t.FormatISODate().utf8_str().data());
+            EXPECT_GT(TickPixels(image, x), 100);
+            const int labelPixels = CountDark(image, wxRect(x - size.x / 2, H - 36, size.x, size.y));
+            if (t.GetMonth() == wxDateTime::Jan)
+                EXPECT_GT(labelPixels, 10);
+            else
+                EXPECT_EQ(0, labelPixels);
+        }
+        // Between two ticks there is none.
+        const int between = (TickX(DaysBetween(k.ticks[0], start), c) + TickX(DaysBetween(k.ticks[1], start), c)) / 2;
+        EXPECT_LT(TickPixels(image, between), 50);
     }
-    EXPECT_LT(TickPixels(image, TickX(DaysBetween(Date(1, 5, 2005), start), c)), 50);
 }
 
 TEST_F(CumulativeChartTest, ZeroTotalLiesOnTheZeroLine)

@@ -92,7 +92,7 @@ TEST_F(MonthBarChartTest, ExpectedLineOnlyBelowTheMaximum)
     for (const Case c : {Case{0, false}, Case{20, false}, Case{25, false}, Case{19, true}, Case{1, true}}) {
         const wxImage image = Draw(values, c.expected, 31, NoHighlight);
         const int x = Slots(31).Middle(25);
-        const int grey = CountColour(image, wxRect(x - 2, 41, 5, Zero - 42), Named("grey"));
+        const int grey = CountColour(image, wxRect(x - 2, 37, 5, Zero - 38), Named("grey"));
         EXPECT_EQ(c.line, grey > 0) << c.expected;
         // The "Verw" text stands above the frame whether or not the line is drawn.
         const wxSize verw = TextSize(wxS("Verw"));
