@@ -87,6 +87,8 @@ TEST(WorkbookRecords, CellRecordsGiveTheirTexts)
         {"RK with a date format", Record(0x027E, Cell(0, 0, 1).U32(rkDate)), {}, 1, 1, {{0, 0, "06/17/2000 00:00"}}},
         {"NUMBER with a date-only format stays a number", Record(0x0203, Cell(0, 0, 1).F64(36694)), {}, 1, 1, {{0, 0, "36694.00000"}}},
         {"NUMBER with a date-time format", Record(0x0203, Cell(0, 0, 2).F64(36694.95)), {}, 1, 1, {{0, 0, "06/17/2000 22:48"}}},
+        {"a time that rounds up to midnight carries over", Record(0x0203, Cell(0, 0, 2).F64(36694 + 86399.7 / 86400)), {}, 1, 1,
+         {{0, 0, "06/18/2000 00:00"}}},
         {"1904 date system", Record(0x027E, Cell(0, 0, 1).U32(((36694 - 1462) << 2) | 2)) + Record(0x0203, Cell(0, 1, 2).F64(36694.95 - 1462)),
          {Record(0x0022, Bytes().U16(1))}, 1, 2, {{0, 0, "06/17/2000 00:00"}, {0, 1, "06/17/2000 22:48"}}},
         {"XF index beyond the XF records: no format", Record(0x027E, Cell(0, 0, 99).U32(rkDate)), {}, 1, 1, {{0, 0, "36694"}}},
