@@ -107,12 +107,9 @@ protected:
         StartPeer(args);
     }
 
-    // A port found free can be taken by a parallel test before the server
-    // binds it; a few fresh tries make that race harmless.
     void StartPeer(const std::vector<std::string>& args)
     {
-        for (int attempt = 0; attempt < 3 && !(server_ && server_->Ok()); ++attempt)
-            server_ = std::make_unique<PythonPeer>(args, ServerLogPath());
+        server_ = std::make_unique<PythonPeer>(args, ServerLogPath());
         ASSERT_TRUE(server_->Ok()) << ReadBytes(ServerLogPath());
         settings.FtpPort = server_->Port();
     }

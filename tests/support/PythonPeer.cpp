@@ -64,6 +64,14 @@ std::vector<std::string> PythonPeer::FtpServer(const std::string& root, const st
 
 PythonPeer::PythonPeer(std::vector<std::string> args, const std::string& logPath)
 {
+    // Another test may take the free port before the server binds it; a
+    // server that exits at once gets a new port, a few times.
+    for (int attempt = 0; attempt < 3 && !ready_; ++attempt)
+        Start(args, logPath);
+}
+
+void PythonPeer::Start(std::vector<std::string> args, const std::string& logPath)
+{
     port_ = FreePort();
     if (port_ == 0)
         return;
@@ -103,6 +111,8 @@ PythonPeer::PythonPeer(std::vector<std::string> args, const std::string& logPath
         if (!ready_)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    if (!ready_)
+        Stop();
 }
 
 void PythonPeer::Stop()

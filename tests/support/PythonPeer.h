@@ -30,6 +30,8 @@ public:
                                               const std::string& password);
 
 private:
+    void Start(std::vector<std::string> args, const std::string& logPath);
+
     pid_t pid_ = -1;
     int port_ = 0;
     bool ready_ = false;
