@@ -13,6 +13,7 @@
 #include "app/MainMenuBar.h"
 #include "app/MainToolBar.h"
 #include "app/Preview.h"
+#include "app/SettingsDialog.h"
 #include "app/StartUp.h"
 #include "app/TrayIcon.h"
 #include "yield/Clock.h"
@@ -103,6 +104,28 @@ void MainFrame::BindHandlers()
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
     Bind(wxEVT_MENU, &MainFrame::OnFtpUpload, this, ID_FTP_UPLOAD);
     Bind(wxEVT_MENU, &MainFrame::OnFtpUpload, this, ID_TOOL_FTP_UPLOAD);
+
+    const struct {
+        void (MainFrame::*handler)(wxCommandEvent&);
+        int ids[2];
+    } commands[] = {
+        {&MainFrame::OnSettings, {ID_MENU_SETTINGS, ID_TOOL_SETTINGS}},
+        {&MainFrame::OnOpenSettings, {ID_MENU_OPEN_SETTINGS, ID_TOOL_OPEN_SETTINGS}},
+        {&MainFrame::OnSaveSettingsAs, {ID_MENU_SAVE_SETTINGS_AS, ID_TOOL_SAVE_SETTINGS_AS}},
+        {&MainFrame::OnMenuClose, {ID_MENU_CLOSE, 0}},
+        {&MainFrame::OnViewInBrowser, {ID_MENU_VIEW_IN_BROWSER, ID_TOOL_VIEW_IN_BROWSER}},
+        {&MainFrame::OnViewBanner, {ID_MENU_VIEW_BANNER, 0}},
+        {&MainFrame::OnManualDataEntry, {ID_MENU_MANUAL_DATA_ENTRY, ID_TOOL_MANUAL_DATA_ENTRY}},
+        {&MainFrame::OnOpenInputDir, {ID_MENU_OPEN_INPUT_DIR, 0}},
+        {&MainFrame::OnOpenOutputDir, {ID_MENU_OPEN_OUTPUT_DIR, 0}},
+        {&MainFrame::OnHideWindow, {ID_MENU_HIDE_WINDOW, ID_TOOL_HIDE_WINDOW}},
+        {&MainFrame::OnHelp, {ID_MENU_HELP, ID_TOOL_HELP}},
+        {&MainFrame::OnAbout, {ID_MENU_ABOUT, 0}},
+    };
+    for (const auto& command : commands)
+        for (int id : command.ids)
+            if (id != 0)
+                Bind(wxEVT_MENU, command.handler, this, id);
 }
 
 void MainFrame::PostCommand(int id)
@@ -124,4 +147,99 @@ void MainFrame::OnFtpUpload(wxCommandEvent&)
     SystemClock clock;
     EscapeKey escape;
     UploadByFtp(settings, clock, *reporter, escape);
+}
+
+void MainFrame::ApplyTimerSetting()
+{
+    if (settings.Timer > 0) {
+        minutesToNextUpdate = settings.Timer;
+        timer.Start(60000, wxTIMER_CONTINUOUS);
+        reporter->Status(NextUpdateText(settings.Timer));
+    } else {
+        timer.Stop();
+    }
+}
+
+void MainFrame::OnSettings(wxCommandEvent&)
+{
+    SettingsDialog dialog(this, settings, *reporter, *launcher);
+    dialog.FillFrom(settings);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    dialog.WriteBackTo(settings);
+    if (settings.AutoReport) {
+        // REPORT RUN AFTER THE SETTINGS DIALOG: the report run (import of the
+        // configured source, then charts and site when it succeeded) goes
+        // here once it has landed.
+    }
+    RefreshPreview(*htmlWindow, settings.OutputDir);
+    ApplyTimerSetting();
+}
+
+void MainFrame::OnOpenSettings(wxCommandEvent&)
+{
+    const wxString path = chooseSettingsFile(this, SettingsFileUse::Open);
+    if (path.empty())
+        return;
+    settingsPath = path;
+    SetTitle(WindowTitle(settingsPath));
+    LoadSettings(settings, settingsPath, programDir, *reporter);
+    RefreshPreview(*htmlWindow, settings.OutputDir);
+    // The new file's Timer holds from now on, 0 included.
+    ApplyTimerSetting();
+}
+
+void MainFrame::OnSaveSettingsAs(wxCommandEvent&)
+{
+    const wxString path = chooseSettingsFile(this, SettingsFileUse::SaveAs);
+    if (path.empty())
+        return;
+    settingsPath = path;
+    SetTitle(WindowTitle(settingsPath));
+    SaveSettings(settings, settingsPath, *reporter);
+}
+
+void MainFrame::OnMenuClose(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void MainFrame::OnViewInBrowser(wxCommandEvent&)
+{
+    ViewInBrowser(settings, *launcher, *reporter);
+}
+
+void MainFrame::OnViewBanner(wxCommandEvent&)
+{
+    ViewBanner(settings, *launcher);
+}
+
+void MainFrame::OnManualDataEntry(wxCommandEvent&)
+{
+    ManualDataEntry(settings, programDir, *launcher, *reporter);
+}
+
+void MainFrame::OnOpenInputDir(wxCommandEvent&)
+{
+    OpenFolder(settings.InputDir, *launcher, *reporter);
+}
+
+void MainFrame::OnOpenOutputDir(wxCommandEvent&)
+{
+    OpenFolder(settings.OutputDir, *launcher, *reporter);
+}
+
+void MainFrame::OnHideWindow(wxCommandEvent&)
+{
+    HideToTray(*this);
+}
+
+void MainFrame::OnHelp(wxCommandEvent&)
+{
+    ShowHelp(*htmlWindow, programDir);
+}
+
+void MainFrame::OnAbout(wxCommandEvent&)
+{
+    reporter->Message(AboutText(), wxS("Info"));
 }

@@ -1,9 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <wx/arrstr.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include "app/Launcher.h"
+#include "app/WindowCommands.h"
 #include "app/WindowReporter.h"
 #include "yield/Settings.h"
 #include "yield/YieldModel.h"
@@ -53,6 +56,15 @@ public:
     wxSplitterWindow* splitter = nullptr;
     TrayIcon* trayIcon = nullptr;
 
+    // Hands files and folders to the desktop's programs; tests record it.
+    std::unique_ptr<Launcher> launcher = std::make_unique<DesktopLauncher>();
+    // Asks for a settings file to open or save as; tests answer it.
+    std::function<wxString(wxWindow*, SettingsFileUse)> chooseSettingsFile = ChooseSettingsFile;
+
+    // Switches without a menu entry.
+    void ToggleAutoReport() { settings.AutoReport = !settings.AutoReport; }
+    void ToggleAutoFtp() { settings.AutoFTP = !settings.AutoFTP; }
+
 private:
     void CreateGUIControls();
     // Routes the close request, the menu commands, the tools and the timer
@@ -61,6 +73,22 @@ private:
 
     void OnClose(wxCloseEvent& event);
     void OnFtpUpload(wxCommandEvent& event);
+    void OnSettings(wxCommandEvent& event);
+    void OnOpenSettings(wxCommandEvent& event);
+    void OnSaveSettingsAs(wxCommandEvent& event);
+    void OnMenuClose(wxCommandEvent& event);
+    void OnViewInBrowser(wxCommandEvent& event);
+    void OnViewBanner(wxCommandEvent& event);
+    void OnManualDataEntry(wxCommandEvent& event);
+    void OnOpenInputDir(wxCommandEvent& event);
+    void OnOpenOutputDir(wxCommandEvent& event);
+    void OnHideWindow(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+
+    // Timer > 0: count down from it again, one tick a minute; else no
+    // automatic runs.
+    void ApplyTimerSetting();
 
     std::unique_ptr<WindowReporter> reporter;
 };

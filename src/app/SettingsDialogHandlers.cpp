@@ -1,0 +1,175 @@
+// What the settings dialog does while it is shown: choosers, colours, grid
+// rows, the diary date check and the data source switch.
+#include <algorithm>
+#include <wx/button.h>
+#include <wx/colordlg.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/log.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/Launcher.h"
+#include "app/SettingsDialog.h"
+#include "yield/Reporter.h"
+
+namespace {
+
+// Rows selected as whole rows, each deleted once from the bottom up so every
+// deletion hits the row the user picked. Cells or blocks delete nothing.
+void DeleteSelectedRows(wxGrid* grid)
+{
+    if (!grid->IsSelection())
+        return;
+    wxArrayInt rows = grid->GetSelectedRows();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        grid->DeleteRows(*row, 1);
+}
+
+} // namespace
+
+wxColourData SettingsColourData()
+{
+    wxColourData data;
+    data.SetChooseFull(true);
+    for (int i = 0; i < 16; ++i)
+        data.SetCustomColour(i, wxColour(i * 16, i * 16, i * 16, 255));
+    return data;
+}
+
+bool SettingsDialog::ChooseColour(wxColour* chosen)
+{
+    wxColourData data = SettingsColourData();
+    wxColourDialog dialog(this, &data);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    *chosen = dialog.GetColourData().GetColour();
+    return true;
+}
+
+wxString SettingsDialog::ChooseDirectory()
+{
+    return dirChooser->ShowModal() == wxID_OK ? dirChooser->GetPath() : wxString();
+}
+
+wxString SettingsDialog::ChooseCssFile()
+{
+    return cssChooser->ShowModal() == wxID_OK ? cssChooser->GetPath() : wxString();
+}
+
+void SettingsDialog::OnClose(wxCloseEvent&)
+{
+    // Like "Abbrechen"; the dialog belongs to whoever showed it.
+    if (IsModal()) {
+        EndModal(wxID_CANCEL);
+    } else {
+        SetReturnCode(wxID_CANCEL);
+        Hide();
+    }
+}
+
+void SettingsDialog::OnGridCellChange(wxGridEvent& event)
+{
+    if (event.GetCol() != 0)
+        return;
+    const wxString text = DiaryGrid->GetCellValue(event.GetRow(), 0);
+    wxDateTime date;
+    wxString::const_iterator end;
+    if (!date.ParseFormat(text, wxS("%d.%m.%Y"), &end))
+        reporter.Message(text + wxString::FromUTF8(" ist kein g\xC3\xBCltiges Datum."), wxS("Message"));
+}
+
+void SettingsDialog::OnDeleteDiaryEntries(wxCommandEvent&)
+{
+    DeleteSelectedRows(DiaryGrid);
+}
+
+void SettingsDialog::OnAddDiaryEntry(wxCommandEvent&)
+{
+    DiaryGrid->AppendRows(1);
+    DiaryGrid->SetCellValue(DiaryGrid->GetNumberRows() - 1, 0, wxDateTime::Today().Format(wxS("%d.%m.%Y")));
+}
+
+void SettingsDialog::OnBannerBackground(wxCommandEvent&)
+{
+    wxColour colour;
+    if (!ChooseColour(&colour))
+        return;
+    WxStaticText19->SetBackgroundColour(colour);
+    WxStaticText19->Refresh();
+}
+
+void SettingsDialog::OnBannerForeground(wxCommandEvent&)
+{
+    wxColour colour;
+    if (!ChooseColour(&colour))
+        return;
+    WxStaticText19->SetForegroundColour(colour);
+    WxStaticText19->Refresh();
+}
+
+void SettingsDialog::OnChartBackground(wxCommandEvent&)
+{
+    wxColour colour;
+    if (ChooseColour(&colour))
+        WxButtonGHintergrund->SetBackgroundColour(colour);
+}
+
+void SettingsDialog::OnEditCssFile(wxCommandEvent&)
+{
+    // Handed to the desktop as one path, never spliced into a command line;
+    // only an existing style sheet, so the button cannot start a program.
+    const wxString path = WxEditCSS->GetValue();
+    const wxFileName name(path);
+    if (!name.FileExists() || name.GetExt().Lower() != wxS("css") || !launcher.Open(name.GetFullPath()))
+        wxLogError(wxS("Impossible to determine the file type for extension %s.\nPlease edit your MIME types."),
+                   wxS("txt"));
+}
+
+void SettingsDialog::OnBrowseCssFile(wxCommandEvent&)
+{
+    const wxString path = ChooseCssFile();
+    if (!path.empty())
+        WxEditCSS->SetValue(path);
+}
+
+void SettingsDialog::OnDeletePanelRows(wxCommandEvent&)
+{
+    DeleteSelectedRows(PanelDataGrid);
+}
+
+void SettingsDialog::OnAddPanelRow(wxCommandEvent&)
+{
+    PanelDataGrid->AppendRows(1);
+}
+
+void SettingsDialog::OnBrowseOutputDir(wxCommandEvent&)
+{
+    const wxString path = ChooseDirectory();
+    if (!path.empty())
+        WxEditOutputDir->SetValue(path);
+}
+
+void SettingsDialog::OnBrowseInputDir(wxCommandEvent&)
+{
+    const wxString path = ChooseDirectory();
+    if (!path.empty())
+        WxEditInputFile->SetValue(path);
+}
+
+void SettingsDialog::OnSourceSolarLog(wxCommandEvent&)
+{
+    sourceChosen = true;
+    UpdateSourceControls();
+}
+
+void SettingsDialog::OnSourceSdc(wxCommandEvent&)
+{
+    sourceChosen = true;
+    UpdateSourceControls();
+}
