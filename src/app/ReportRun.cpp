@@ -1,0 +1,115 @@
+#include "app/ReportRun.h"
+
+#include "app/RunState.h"
+#include "report/Charts.h"
+#include "report/SiteRun.h"
+#include "yield/Clock.h"
+#include "yield/ImportData.h"
+#include "yield/Reporter.h"
+#include "yield/Settings.h"
+#include "yield/TextHelpers.h"
+
+const wxString SleepStatus = wxS("Schlafmodus zwischen 22 und 5 Uhr!");
+
+namespace {
+
+// An automatic run has nobody to click a message box away: its messages go
+// to the log, as the window's reporter writes them when unattended.
+class UnattendedReporter final : public Reporter {
+public:
+    explicit UnattendedReporter(Reporter& inner) : inner_(inner) {}
+    void Log(const wxString& text) override { inner_.Log(text); }
+    void Status(const wxString& text) override { inner_.Status(text); }
+    void Message(const wxString& text, const wxString& caption) override
+    {
+        inner_.Log(caption + wxS(": ") + text + wxS("\n"));
+    }
+
+private:
+    Reporter& inner_;
+};
+
+} // namespace
+
+bool SourceImporter::Import(Settings& settings, YieldModel& model, const wxDateTime& now,
+                            Reporter& reporter)
+{
+    return ImportData(settings, model, now, reporter, fetcher_);
+}
+
+bool InSleepWindow(const wxDateTime& time)
+{
+    const int hour = time.GetHour();
+    return hour > 21 || hour <= 4;
+}
+
+wxString CountdownStatus(double minutes)
+{
+    return wxString::FromUTF8("Nächste Aktualisierung in ") + FormatDouble("%g", minutes) + wxS(" Minute(n).");
+}
+
+ReportRun::ReportRun(Settings& settings, YieldModel& model, double& minutesToNextUpdate, RunState& state,
+                     Reporter& reporter, SiteWindow& window, YieldImporter& importer, const Clock& clock)
+    : settings_(settings), model_(model), minutesToNextUpdate_(minutesToNextUpdate), state_(state),
+      reporter_(reporter), window_(window), importer_(&importer), clock_(&clock)
+{
+}
+
+RunOutcome ReportRun::Run(RunStart start)
+{
+    return RunAt(start, clock_->Now());
+}
+
+RunOutcome ReportRun::RunAt(RunStart start, const wxDateTime& now)
+{
+    RunScope scope(state_, RunState::Activity::Running);
+    if (!scope.Entered()) {
+        reporter_.Log(wxString::FromUTF8("Ein Bericht oder eine Übertragung läuft noch: "
+                                         "kein zweiter Bericht gestartet.\n"));
+        return RunOutcome::Refused;
+    }
+    UnattendedReporter unattended(reporter_);
+    Reporter& reporter = start == RunStart::Timer ? static_cast<Reporter&>(unattended) : reporter_;
+
+    if (!HasDataSource(settings_.Quelle)) {
+        if (start != RunStart::Timer)
+            return RunOutcome::NoSource;
+        if (!haveData_) {
+            reporter.Log(wxString::FromUTF8("Keine Daten eingelesen: Grafiken und Seiten bleiben unverändert.\n"));
+            return RunOutcome::NoSource;
+        }
+        return DrawAndWrite(now, reporter);
+    }
+    haveData_ = importer_->Import(settings_, model_, now, reporter);
+    if (!haveData_) {
+        if (start == RunStart::Timer)
+            reporter.Log(wxString::FromUTF8("Einlesen fehlgeschlagen: Grafiken und Seiten bleiben unverändert.\n"));
+        return RunOutcome::ImportFailed;
+    }
+    return DrawAndWrite(now, reporter);
+}
+
+RunOutcome ReportRun::DrawAndWrite(const wxDateTime& now, Reporter& reporter)
+{
+    const bool charts = MakeCharts(settings_, model_, now, reporter);
+    const bool site = WriteSite(settings_, model_, now, reporter, window_);
+    return charts && site ? RunOutcome::Written : RunOutcome::Incomplete;
+}
+
+void ReportRun::Tick()
+{
+    if (state_.Busy())
+        return;
+    const wxDateTime now = clock_->Now();
+    if (InSleepWindow(now)) {
+        reporter_.Status(SleepStatus);
+        return;
+    }
+    minutesToNextUpdate_ -= 1;
+    if (minutesToNextUpdate_ <= 0) {
+        reporter_.Log(wxS("********") + now.Format(wxS("%c")) + wxS(" - Automatische Ausführung (Timer) \n"));
+        RunAt(RunStart::Timer, now);
+        minutesToNextUpdate_ = settings_.Timer;
+    }
+    reporter_.Status(CountdownStatus(minutesToNextUpdate_));
+}

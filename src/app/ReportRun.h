@@ -1,0 +1,93 @@
+#pragma once
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include "yield/HttpFetcher.h"
+
+class Clock;
+class Reporter;
+class RunState;
+class SiteWindow;
+struct Settings;
+struct YieldModel;
+
+// The three ways a report run starts.
+enum class RunStart {
+    Command,            // menu, tool, or the queued command at start-up
+    Timer,              // the countdown of the one-minute timer ran out
+    SettingsConfirmed,  // the settings dialog was closed with OK
+};
+
+// How a run ended.
+enum class RunOutcome {
+    Refused,       // another run or an upload was in progress
+    NoSource,      // Quelle names no source; nothing was done
+    ImportFailed,  // nothing was drawn or written
+    Incomplete,    // charts and site written, but not every file
+    Written,       // charts and site complete
+};
+
+// Imports the yield data from the source settings.Quelle names (0 or 1).
+class YieldImporter {
+public:
+    virtual ~YieldImporter() = default;
+    virtual bool Import(Settings& settings, YieldModel& model, const wxDateTime& now,
+                        Reporter& reporter) = 0;
+};
+
+// The program's importer: workbooks from the input directory, or the data
+// logger over HTTP.
+class SourceImporter final : public YieldImporter {
+public:
+    bool Import(Settings& settings, YieldModel& model, const wxDateTime& now,
+                Reporter& reporter) override;
+
+private:
+    WxHttpFetcher fetcher_;
+};
+
+// Status text of the sleep window.
+extern const wxString SleepStatus;
+
+// True in the timer's sleep window, 22:00:00 to 04:59:59 local time.
+bool InSleepWindow(const wxDateTime& time);
+
+// "Nächste Aktualisierung in N Minute(n)."
+wxString CountdownStatus(double minutes);
+
+// The report run: import, charts, site. Runs one at a time through the
+// program's RunState; the timer's countdown is the window's field, held here
+// by reference.
+class ReportRun {
+public:
+    ReportRun(Settings& settings, YieldModel& model, double& minutesToNextUpdate, RunState& state,
+              Reporter& reporter, SiteWindow& window, YieldImporter& importer, const Clock& clock);
+
+    // One run. Charts and site follow only a successful import, whatever
+    // started the run: a failed import never replaces a good site. A timer
+    // run with no source draws from the data in memory, when an earlier
+    // import put any there. While busy the run is refused with a log line.
+    RunOutcome Run(RunStart start);
+
+    // One tick of the one-minute timer: sleep window, countdown, and a
+    // timer run when the countdown is used up. A tick while busy is skipped
+    // and leaves the countdown as it was.
+    void Tick();
+
+    void SetImporter(YieldImporter& importer) { importer_ = &importer; }
+    void SetClock(const Clock& clock) { clock_ = &clock; }
+
+private:
+    RunOutcome RunAt(RunStart start, const wxDateTime& now);
+    RunOutcome DrawAndWrite(const wxDateTime& now, Reporter& reporter);
+
+    Settings& settings_;
+    YieldModel& model_;
+    double& minutesToNextUpdate_;
+    RunState& state_;
+    Reporter& reporter_;
+    SiteWindow& window_;
+    YieldImporter* importer_;
+    const Clock* clock_;
+    bool haveData_ = false;   // the model holds the result of a successful import
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include <wx/datetime.h>
+
+class HttpFetcher;
+class Reporter;
+struct Settings;
+struct YieldModel;
+
+// The data sources of settings.Quelle.
+enum DataSource { SourceSdcWorkbooks = 0, SourceSolarLog = 1 };
+
+// True when quelle names a source that can be imported from.
+bool HasDataSource(int quelle);
+
+// Imports from the source that settings.Quelle names: the workbooks of the
+// input directory, or the data logger through fetcher. False when the import
+// failed or Quelle names no source. The data logger may change the start
+// date and the expert switch in settings.
+bool ImportData(Settings& settings, YieldModel& model, const wxDateTime& now, Reporter& reporter,
+                HttpFetcher& fetcher);

@@ -1,0 +1,332 @@
+#include "yield/SdcImport.h"
+
+#include <algorithm>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include "excel/WorkbookTables.h"
+#include "yield/Encoding.h"
+#include "yield/Reporter.h"
+#include "yield/Settings.h"
+#include "yield/TextHelpers.h"
+#include "yield/YieldModel.h"
+
+namespace {
+
+const wxString kDayFilePrefix = wxS("SDT_");
+const wxString kPowerFilePrefix = wxS("SDM_");
+constexpr size_t kDayFileNameLength = 10;    // SDT_??.xls
+constexpr size_t kPowerFileNameLength = 12;  // SDM_????.xls
+// Rows 0 and 1 are titles; day values, units and readings start at row 2.
+constexpr int kFirstDataRow = 2;
+
+// Names of the files in dir of the form prefix + (length - 8) characters +
+// ".xls", the extension in any case, in ascending name order. Hidden files
+// and folders are left out.
+wxArrayString ListWorkbooks(wxDir& dir, const wxString& prefix, size_t length)
+{
+    wxArrayString names;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES); more; more = dir.GetNext(&name)) {
+        if (name.length() == length && name.StartsWith(prefix) && name.Right(4).Lower() == wxS(".xls"))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const wxString& a, const wxString& b) { return a.Cmp(b) < 0; });
+    return names;
+}
+
+wxString Cell(const SheetTable& sheet, int row, int column)
+{
+    const SheetRow& r = sheet.rows[static_cast<size_t>(row)];
+    if (column < 0 || column >= r.GetCount())
+        return wxString();
+    return FromCp1252(r.cells[static_cast<size_t>(column)]);
+}
+
+wxString SheetName(const SheetTable& sheet)
+{
+    return FromCp1252(sheet.name);
+}
+
+// The date (and time) at the beginning of text; the rest of it is ignored.
+bool ParseCellDate(const wxString& text, const wxString& format, wxDateTime& out)
+{
+    wxDateTime parsed;
+    wxString::const_iterator end;
+    if (!parsed.ParseFormat(text, format, wxDefaultDateTime, &end))
+        return false;
+    out = parsed;
+    return true;
+}
+
+double CorrectionFactor(const Settings& s)
+{
+    return 1 + s.Korr / 100;
+}
+
+// True when the file can be opened and read; its content is not needed here.
+bool Readable(const wxString& path)
+{
+    wxLogNull quiet;
+    wxFFile file(path, wxS("rb"));
+    if (!file.IsOpened())
+        return false;
+    char probe[1];
+    file.Read(probe, sizeof probe);
+    return !file.Error();
+}
+
+std::string NativePath(const wxString& path)
+{
+    return std::string(path.fn_str());
+}
+
+// --- day yields ----------------------------------------------------------
+
+enum class DayFile { Skipped, Read, SeveralSheets };
+
+void ReadDayRows(const SheetTable& sheet, const Settings& s, const wxDateTime& now,
+                 YieldModel& model, Reporter& reporter)
+{
+    const double factor = CorrectionFactor(s);
+    for (int row = kFirstDataRow; row < sheet.GetRowCount(); ++row) {
+        const wxString first = Cell(sheet, row, 0);
+        if (first.empty())
+            continue;
+        wxDateTime day;
+        if (!ParseCellDate(first, wxS("%m/%d/%Y"), day)) {
+            reporter.Log(wxS("Fehler im Datumsformat in der Datei (") + first + wxS("\n"));
+            continue;
+        }
+        day.ResetTime();
+        if (!day.IsLaterThan(s.Inbetriebnahme) || day.IsLaterThan(now))
+            continue;
+        if (sheet.rows[static_cast<size_t>(row)].GetCount() <= 1)
+            continue;
+        const int index = DayIndex(day, s.Inbetriebnahme);
+        if (index >= 0 && index < static_cast<int>(model.dayYields.size()))
+            model.dayYields[static_cast<size_t>(index)] = ParseDecimal(Cell(sheet, row, 1)) * factor;
+    }
+}
+
+DayFile ReadDayWorkbook(const wxString& dir, const wxString& name, const Settings& s,
+                        const wxDateTime& now, YieldModel& model, Reporter& reporter)
+{
+    const wxString path = wxFileName(dir, name).GetFullPath();
+    if (!Readable(path)) {
+        reporter.Log(name + wxS("Datei nicht da\n"));
+        return DayFile::Skipped;
+    }
+    reporter.Log(wxS("Datei einlesen: ") + name + wxS("\n"));
+    WorkbookTables book;
+    if (!book.Load(NativePath(path))) {
+        reporter.Log(wxS("Probelme mit der Datei ") + name + wxS("\n"));
+        return DayFile::Skipped;
+    }
+    if (book.GetCount() != 1) {
+        reporter.Log(wxString::FromUTF8("Bisher ist nur das Einlesen von SDT-Dateien mit nur einem "
+                                        "Excel-Arbeitsblatt unterstützt\n"));
+        return DayFile::SeveralSheets;
+    }
+    const SheetTable& sheet = book.sheets.front();
+    if (sheet.GetRowCount() <= kFirstDataRow)
+        reporter.Log(wxString::FromUTF8("Die Datei ") + name + wxString::FromUTF8(" enthält keine Tageswerte.\n"));
+    else
+        ReadDayRows(sheet, s, now, model, reporter);
+    return DayFile::Read;
+}
+
+// --- power readings ------------------------------------------------------
+
+// Index of the first column of row 1 whose name contains "Pac"; -1 when there
+// is none, when it is column 0, or when the sheet ends before its unit row.
+int FindPowerColumn(const SheetTable& sheet)
+{
+    if (sheet.GetRowCount() <= kFirstDataRow)
+        return -1;
+    const SheetRow& names = sheet.rows[1];
+    for (int column = 0; column < names.GetCount(); ++column) {
+        if (FromCp1252(names.cells[static_cast<size_t>(column)]).Contains(wxS("Pac")))
+            return column > 0 ? column : -1;
+    }
+    return -1;
+}
+
+// Appends the readings of column after the start date to out.
+void ReadPowerRows(const SheetTable& sheet, int column, double divisor, const Settings& s,
+                   PointArray& out)
+{
+    const double factor = CorrectionFactor(s);
+    for (int row = kFirstDataRow; row < sheet.GetRowCount(); ++row) {
+        if (sheet.rows[static_cast<size_t>(row)].GetCount() < column + 1)
+            continue;
+        const wxString first = Cell(sheet, row, 0);
+        const wxString value = Cell(sheet, row, column);
+        wxDateTime when;
+        if (first.empty() || value.empty() || !ParseCellDate(first, wxS("%m/%d/%Y %H:%M"), when))
+            continue;
+        when.SetSecond(0);
+        if (when.IsLaterThan(s.Inbetriebnahme)) {
+            Point p;
+            p.when = when;
+            p.value = ParseDecimal(value) * factor / divisor;
+            out.push_back(p);
+        }
+    }
+}
+
+// The sheet of the installation total: the only one, or the first whose name
+// contains the Sheet setting (sheet 0 when none does). Null when the choice
+// needs a Sheet setting that is empty.
+const SheetTable* TotalSheet(const WorkbookTables& book, const Settings& s)
+{
+    if (book.GetCount() == 1)
+        return &book.sheets.front();
+    if (s.Sheet.empty())
+        return nullptr;
+    for (const SheetTable& sheet : book.sheets) {
+        if (SheetName(sheet).Contains(s.Sheet))
+            return &sheet;
+    }
+    return &book.sheets.front();
+}
+
+void ReadInverterSheets(const WorkbookTables& book, const wxString& name, const Settings& s,
+                        YieldModel& model, Reporter& reporter)
+{
+    for (size_t k = 0; k < s.SerienWR.size() && k < model.inverterPoints.size(); ++k) {
+        const wxString& serial = s.SerienWR[k];
+        const auto found = std::find_if(book.sheets.begin(), book.sheets.end(), [&](const SheetTable& t) {
+            return SheetName(t).Contains(serial);
+        });
+        if (found == book.sheets.end()) {
+            reporter.Log(wxS("Die Datei ") + name + wxString::FromUTF8("  enthält keine Daten zu ") + serial +
+                         wxS(".\n"));
+            continue;
+        }
+        const int column = FindPowerColumn(*found);
+        if (column < 0) {
+            reporter.Log(wxS("Das Arbeitblatt ") + SheetName(*found) +
+                         wxString::FromUTF8(" enthält keine Leistungsdaten.\n"));
+            continue;
+        }
+        ReadPowerRows(*found, column, 1, s, model.inverterPoints[k]);
+    }
+}
+
+// False when the power workbooks that follow must not be read.
+bool ReadPowerWorkbook(const wxString& dir, const wxString& name, const Settings& s,
+                       YieldModel& model, Reporter& reporter)
+{
+    reporter.Log(wxS("Datei einlesen: ") + name + wxS("\n"));
+    WorkbookTables book;
+    if (!book.Load(NativePath(wxFileName(dir, name).GetFullPath()))) {
+        reporter.Log(wxString::FromUTF8("Probelme beim Öffnen der Datei ") + name + wxS("\n"));
+        return true;
+    }
+    const SheetTable* sheet = TotalSheet(book, s);
+    if (!sheet) {
+        reporter.Message(wxS("Das ExcelFile ") + name +
+                             wxString::FromUTF8(" enthält mehr als ein Arbeitsblatt. Bitte geben Sie unter "
+                                                "den Einstellungen einen Teil des gewünschten "
+                                                "Arbeitsblattnamen ein."),
+                         wxS("Message"));
+        return false;
+    }
+    const int column = FindPowerColumn(*sheet);
+    if (column < 0) {
+        reporter.Log(wxS("Die Datei ") + name +
+                     wxString::FromUTF8(" enthält keine Leistungsdaten (im angegebenen Arbeitsblatt).\n"));
+        return true;
+    }
+    const double divisor = Cell(*sheet, kFirstDataRow, column) == wxS("W") ? 1000 : 1;
+    ReadPowerRows(*sheet, column, divisor, s, model.totalPoints);
+    if (s.Expert && !s.SerienWR.empty())
+        ReadInverterSheets(book, name, s, model, reporter);
+    return true;
+}
+
+// In economy mode only the recent months are read, and with the best days on
+// also the current month and last week's month of earlier years.
+bool WantedPowerWorkbook(const wxString& name, const Settings& s, const wxDateTime& now)
+{
+    if (!s.Spar)
+        return true;
+    const wxDateTime first = now - wxDateSpan::Days(s.Spartage);
+    if (name.Cmp(kPowerFilePrefix + first.Format(wxS("%y%m"))) >= 0)
+        return true;
+    if (!s.Top)
+        return false;
+    const wxString tail = name.Right(6).Lower();
+    const wxDateTime weekAgo = now - wxDateSpan::Week();
+    return tail == now.Format(wxS("%m")) + wxS(".xls") || tail == weekAgo.Format(wxS("%m")) + wxS(".xls");
+}
+
+void ReadPowerWorkbooks(wxDir& dir, const Settings& s, const wxDateTime& now, YieldModel& model,
+                        Reporter& reporter)
+{
+    model.totalPoints.clear();
+    model.inverterPoints.assign(s.SerienWR.size(), PointArray());
+    reporter.Log(wxS("Monatliche Leistungen werden eingelesen\n"));
+    for (const wxString& name : ListWorkbooks(dir, kPowerFilePrefix, kPowerFileNameLength)) {
+        if (!WantedPowerWorkbook(name, s, now))
+            continue;
+        if (!ReadPowerWorkbook(dir.GetName(), name, s, model, reporter))
+            break;
+    }
+}
+
+void StoreTodayYield(const Settings& s, const wxDateTime& now, YieldModel& model)
+{
+    wxDateTime today = now;
+    today.ResetTime();
+    model.todayYield = DayEnergy(model.totalPoints, today);
+    const int index = DayIndex(today, s.Inbetriebnahme);
+    if (index >= 0 && index < static_cast<int>(model.dayYields.size()))
+        model.dayYields[static_cast<size_t>(index)] = model.todayYield;
+}
+
+} // namespace
+
+bool ImportSdcWorkbooks(const Settings& s, YieldModel& model, const wxDateTime& now, Reporter& reporter)
+{
+    ResetDayYields(model, s.Inbetriebnahme, now);
+    if (!s.Inbetriebnahme.IsValid()) {
+        reporter.Log(wxS("Kein Inbetriebnahmedatum eingestellt.\n"));
+        return false;
+    }
+    wxDir dir;
+    if (!wxDir::Exists(s.InputDir) || !dir.Open(s.InputDir)) {
+        reporter.Message(wxS("Eingabeverzeichnis nicht vorhanden"), wxS("Message"));
+        return false;
+    }
+
+    const wxArrayString names = ListWorkbooks(dir, kDayFilePrefix, kDayFileNameLength);
+    bool anyRead = false;
+    for (const wxString& name : names) {
+        const DayFile result = ReadDayWorkbook(s.InputDir, name, s, now, model, reporter);
+        if (result == DayFile::SeveralSheets)
+            return false;
+        anyRead = anyRead || result == DayFile::Read;
+    }
+    // Without a single day-yield file every day would read 0: that is no
+    // report, and must not replace one.
+    if (!anyRead) {
+        reporter.Log(wxS("Keine SDT-Datei eingelesen.\n"));
+        reporter.Status(wxS("Keine SDT-Datei eingelesen"));
+        return false;
+    }
+    if (s.Top)
+        UpdateTopDays(model, s.Inbetriebnahme, now);
+
+    if (s.Daily) {
+        ReadPowerWorkbooks(dir, s, now, model, reporter);
+        StoreTodayYield(s, now, model);
+    }
+    const wxString last = names.empty() ? wxString() : names.back();
+    reporter.Status(last + wxS(" Einlesen fertig"));
+    return true;
+}
