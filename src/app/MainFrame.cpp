@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include <wx/html/htmlwin.h>
+#include <wx/utils.h>
 #include <wx/image.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
@@ -14,6 +15,8 @@
 #include "app/MainToolBar.h"
 #include "app/Preview.h"
 #include "app/SettingsDialog.h"
+#include "app/ReportRun.h"
+#include "app/ReportRunWindow.h"
 #include "app/StartUp.h"
 #include "app/TrayIcon.h"
 #include "yield/Clock.h"
@@ -21,7 +24,11 @@
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style, const wxArrayString& args)
     : wxFrame(parent, id, title, pos, size, style, wxS("frame")),
-      reporter(std::make_unique<WindowReporter>(this))
+      reporter(std::make_unique<WindowReporter>(this)),
+      importer(std::make_unique<SourceImporter>()),
+      siteWindow(std::make_unique<FrameSiteWindow>(*this)),
+      reportRun(std::make_unique<ReportRun>(settings, model, minutesToNextUpdate, runState, *reporter,
+                                            *siteWindow, *importer, clock))
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxInitAllImageHandlers();
@@ -126,6 +133,9 @@ void MainFrame::BindHandlers()
         for (int id : command.ids)
             if (id != 0)
                 Bind(wxEVT_MENU, command.handler, this, id);
+    Bind(wxEVT_MENU, &MainFrame::OnMakeReport, this, ID_MAKE_REPORT);
+    Bind(wxEVT_MENU, &MainFrame::OnMakeReport, this, ID_TOOL_MAKE_REPORT);
+    Bind(wxEVT_TIMER, &MainFrame::OnTimer, this, ID_TIMER);
 }
 
 void MainFrame::PostCommand(int id)
@@ -135,8 +145,18 @@ void MainFrame::PostCommand(int id)
     GetEventHandler()->AddPendingEvent(event);
 }
 
-void MainFrame::OnClose(wxCloseEvent&)
+void MainFrame::OnClose(wxCloseEvent& event)
 {
+    // Destroying the window under a run that waits on the network would
+    // pull the run's windows away; the close follows the run's end instead.
+    if (runState.Busy()) {
+        runState.HoldOverClose();
+        reporter->Log(wxString::FromUTF8("Das Programm wird nach dem Ende des laufenden Berichts "
+                                         "geschlossen.\n"));
+        if (event.CanVeto())
+            event.Veto();
+        return;
+    }
     WriteSettingsPath(programDir, settingsPath);
     SaveSettings(settings, settingsPath, *reporter);
     Destroy();
@@ -144,9 +164,57 @@ void MainFrame::OnClose(wxCloseEvent&)
 
 void MainFrame::OnFtpUpload(wxCommandEvent&)
 {
-    SystemClock clock;
-    EscapeKey escape;
-    UploadByFtp(settings, clock, *reporter, escape);
+    // The upload sends what a run writes: it waits for a run in progress.
+    switch (runState.AdmitUpload()) {
+    case RunState::Admission::AfterRun:
+        reporter->Log(wxString::FromUTF8("Die Übertragung folgt nach dem Ende des laufenden Berichts.\n"));
+        return;
+    case RunState::Admission::Refused:
+        reporter->Log(wxString::FromUTF8("Es läuft bereits eine Übertragung.\n"));
+        return;
+    case RunState::Admission::Now:
+        break;
+    }
+    {
+        RunScope uploading(runState, RunState::Activity::Uploading);
+        EscapeKey escape;
+        UploadByFtp(settings, clock, *reporter, escape);
+    }
+    AfterBusy();
+}
+
+void MainFrame::OnMakeReport(wxCommandEvent&)
+{
+    if (runState.Busy()) {
+        reportRun->Run(RunStart::Command);   // refused, with a log line
+        return;
+    }
+    {
+        wxBusyCursor busy;
+        wxWindowDisabler disabled;
+        reportRun->Run(RunStart::Command);
+    }
+    AfterBusy();
+}
+
+void MainFrame::OnTimer(wxTimerEvent&)
+{
+    reportRun->Tick();
+    AfterBusy();
+}
+
+void MainFrame::RunReportAfterSettings()
+{
+    reportRun->Run(RunStart::SettingsConfirmed);
+    AfterBusy();
+}
+
+void MainFrame::AfterBusy()
+{
+    if (runState.TakeHeldOverUpload())
+        PostCommand(ID_FTP_UPLOAD);
+    if (runState.TakeHeldOverClose())
+        Close();
 }
 
 void MainFrame::ApplyTimerSetting()
@@ -167,11 +235,8 @@ void MainFrame::OnSettings(wxCommandEvent&)
     if (dialog.ShowModal() != wxID_OK)
         return;
     dialog.WriteBackTo(settings);
-    if (settings.AutoReport) {
-        // REPORT RUN AFTER THE SETTINGS DIALOG: the report run (import of the
-        // configured source, then charts and site when it succeeded) goes
-        // here once it has landed.
-    }
+    if (settings.AutoReport)
+        RunReportAfterSettings();
     RefreshPreview(*htmlWindow, settings.OutputDir);
     ApplyTimerSetting();
 }

@@ -7,10 +7,15 @@
 
 #include "app/Launcher.h"
 #include "app/WindowCommands.h"
+#include "app/RunState.h"
 #include "app/WindowReporter.h"
+#include "yield/Clock.h"
 #include "yield/Settings.h"
 #include "yield/YieldModel.h"
 
+class FrameSiteWindow;
+class ReportRun;
+class SourceImporter;
 class TrayIcon;
 class wxHtmlWindow;
 class wxMenuBar;
@@ -39,6 +44,15 @@ public:
     void PostCommand(int id);
 
     WindowReporter& Reporter() { return *reporter; }
+
+    // The report run as a confirmed settings dialog starts it: no busy
+    // cursor, charts and site only after a successful import.
+    void RunReportAfterSettings();
+
+    // The report runs and the timer ticks; tests set its clock and importer.
+    ReportRun& Runs() { return *reportRun; }
+    // Idle, running a report or uploading; shared by every command.
+    RunState runState;
 
     // The installation's configuration, loaded from settingsPath.
     Settings settings;
@@ -89,6 +103,14 @@ private:
     // Timer > 0: count down from it again, one tick a minute; else no
     // automatic runs.
     void ApplyTimerSetting();
+    void OnMakeReport(wxCommandEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    // After a run or an upload: what was held over while busy.
+    void AfterBusy();
 
     std::unique_ptr<WindowReporter> reporter;
+    SystemClock clock;
+    std::unique_ptr<SourceImporter> importer;
+    std::unique_ptr<FrameSiteWindow> siteWindow;
+    std::unique_ptr<ReportRun> reportRun;
 };

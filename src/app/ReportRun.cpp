@@ -1,5 +1,7 @@
 #include "app/ReportRun.h"
 
+#include <wx/filename.h>
+
 #include "app/RunState.h"
 #include "report/Charts.h"
 #include "report/SiteRun.h"
@@ -91,6 +93,10 @@ RunOutcome ReportRun::RunAt(RunStart start, const wxDateTime& now)
 
 RunOutcome ReportRun::DrawAndWrite(const wxDateTime& now, Reporter& reporter)
 {
+    // The charts come before the pages, so the folder is made here: on a first
+    // run into a new output folder every chart would fail otherwise.
+    if (!settings_.OutputDir.empty() && !wxFileName::DirExists(settings_.OutputDir))
+        wxFileName::Mkdir(settings_.OutputDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const bool charts = MakeCharts(settings_, model_, now, reporter);
     const bool site = WriteSite(settings_, model_, now, reporter, window_);
     return charts && site ? RunOutcome::Written : RunOutcome::Incomplete;

@@ -1,0 +1,413 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include "RecordingReporter.h"
+#include "TestEnvironment.h"
+#include "yield/HttpFetcher.h"
+#include "yield/ImportData.h"
+#include "yield/SdcImport.h"
+#include "yield/Settings.h"
+#include "yield/YieldModel.h"
+
+namespace {
+
+// --- workbooks written by xlwt ---------------------------------------------
+
+// One cell of a workbook description (JSON).
+std::string Date(const std::string& when) { return "{\"date\":\"" + when + "\"}"; }
+std::string Text(const std::string& text) { return "\"" + text + "\""; }
+std::string Num(double x)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17g", x);
+    return buffer;
+}
+const std::string Empty = "null";
+
+using Row = std::vector<std::string>;
+struct Sheet {
+    std::string name;
+    std::vector<Row> rows;
+};
+
+std::string Json(const std::vector<Sheet>& sheets)
+{
+    std::string out = "{\"sheets\":[";
+    for (size_t s = 0; s < sheets.size(); ++s) {
+        out += (s ? "," : "") + std::string("{\"name\":") + Text(sheets[s].name) + ",\"rows\":[";
+        for (size_t r = 0; r < sheets[s].rows.size(); ++r) {
+            out += r ? ",[" : "[";
+            for (size_t c = 0; c < sheets[s].rows[r].size(); ++c)
+                out += (c ? "," : "") + sheets[s].rows[r][c];
+            out += "]";
+        }
+        out += "]}";
+    }
+    return out + "]}";
+}
+
+// A day-yield sheet: two title rows, then (date, kWh) rows.
+Sheet DaySheet(const std::vector<std::pair<std::string, std::string>>& days)
+{
+    Sheet sheet{"Tageswerte", {{Text("Sunny Data Control")}, {Text("Datum"), Text("E-Tag")}}};
+    for (const auto& [day, value] : days)
+        sheet.rows.push_back({day.empty() ? Empty : Date(day + " 00:00"), value});
+    return sheet;
+}
+
+// A power sheet: title, column names, units, then readings of column Pac.
+Sheet PowerSheet(const std::string& name, const std::string& unit,
+                 const std::vector<std::pair<std::string, double>>& readings,
+                 const std::string& powerName = "Pac")
+{
+    Sheet sheet{name,
+                {{Text("Leistung")},
+                 {Text("Datum/Uhrzeit"), Text("E-Total"), Text(powerName)},
+                 {Empty, Text("kWh"), Text(unit)}}};
+    for (const auto& [when, value] : readings)
+        sheet.rows.push_back({Date(when), Num(1000), Num(value)});
+    return sheet;
+}
+
+class SdcImport : public testing::Test {
+public:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/heliovane-sdc-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = wxString::FromUTF8(pattern);
+        settings.InputDir = dir;
+        settings.Inbetriebnahme = wxDateTime(1, wxDateTime::May, 2007);
+        now = wxDateTime(3, wxDateTime::Jun, 2007, 12, 0);
+    }
+    void TearDown() override { wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE); }
+
+    void Write(const wxString& name, const std::vector<Sheet>& sheets)
+    {
+        const std::string command = std::string("/usr/bin/python3 '") + HELIOVANE_SOURCE_DIR +
+                                    "/tests/yield/SdcImportWorkbook.py' '" +
+                                    std::string(Path(name).utf8_str()) + "'";
+        FILE* pipe = popen(command.c_str(), "w");
+        ASSERT_NE(pipe, nullptr);
+        const std::string json = Json(sheets);
+        fwrite(json.data(), 1, json.size(), pipe);
+        ASSERT_EQ(pclose(pipe), 0) << json;
+    }
+    void WriteText(const wxString& name, const char* text)
+    {
+        wxFFile file(Path(name), wxS("wb"));
+        file.Write(text, strlen(text));
+    }
+    wxString Path(const wxString& name) const { return dir + wxS("/") + name; }
+
+    bool Import() { return ImportSdcWorkbooks(settings, model, now, reporter); }
+    double Day(int day, wxDateTime::Month month)
+    {
+        const int i = DayIndex(wxDateTime(day, month, 2007), settings.Inbetriebnahme);
+        return model.dayYields.at(static_cast<size_t>(i));
+    }
+    // The files the import read, in order, from its log.
+    std::vector<wxString> FilesRead() const
+    {
+        std::vector<wxString> names;
+        const wxString marker = wxS("Datei einlesen: ");
+        for (wxString rest = reporter.log; rest.Contains(marker);) {
+            rest = rest.AfterFirst(':').Mid(1);
+            names.push_back(rest.BeforeFirst('\n'));
+        }
+        return names;
+    }
+
+    wxString dir;
+    Settings settings;
+    YieldModel model;
+    wxDateTime now;
+    RecordingReporter reporter;
+};
+
+// --- day yields -------------------------------------------------------------
+
+TEST_F(SdcImport, DayFilesAreReadInNameOrderAndLaterFilesWin)
+{
+    settings.Korr = 5;
+    Write(wxS("SDT_06.xls"), {DaySheet({{"2007-05-01", "7"}, {"2007-05-02", "10"}, {"2007-05-03", "4"}})});
+    Write(wxS("SDT_07.xls"), {DaySheet({{"2007-05-03", "6"}, {"2007-06-04", "9"}, {"", "1"}})});
+    Write(wxS("SDT_ma.xls"), {DaySheet({{"2007-05-03", "8.25"}})});
+    // An extension in capitals is a workbook too; other names are not.
+    Write(wxS("SDT_05.XLS"), {DaySheet({{"2007-05-20", "2"}})});
+    Write(wxS("SDT_100.xls"), {DaySheet({{"2007-05-21", "2"}})});
+    Write(wxS("sdt_04.xls"), {DaySheet({{"2007-05-22", "2"}})});
+
+    ASSERT_TRUE(Import());
+    EXPECT_EQ(FilesRead(), (std::vector<wxString>{wxS("SDT_05.XLS"), wxS("SDT_06.xls"),
+                                                   wxS("SDT_07.xls"), wxS("SDT_ma.xls")}));
+    EXPECT_EQ(model.dayYields.size(), 34u);
+    EXPECT_EQ(Day(1, wxDateTime::May), 0) << "the start day itself is never written";
+    EXPECT_DOUBLE_EQ(Day(2, wxDateTime::May), 10.5);
+    EXPECT_DOUBLE_EQ(Day(3, wxDateTime::May), 8.25 * 1.05);
+    EXPECT_DOUBLE_EQ(Day(20, wxDateTime::May), 2 * 1.05);
+    EXPECT_EQ(Day(21, wxDateTime::May), 0);
+    EXPECT_EQ(Day(22, wxDateTime::May), 0);
+    EXPECT_EQ(reporter.status, wxS("SDT_ma.xls Einlesen fertig"));
+    EXPECT_TRUE(reporter.boxes.empty());
+}
+
+// A total row at the end is not a date: it is logged and changes no day.
+TEST_F(SdcImport, TotalRowIsLoggedAndIgnored)
+{
+    Sheet sheet = DaySheet({{"2007-05-30", "12"}, {"2007-05-31", "14.5"}});
+    sheet.rows.push_back({Text("Summe"), Num(26.5)});
+    Write(wxS("SDT_05.xls"), {sheet});
+
+    ASSERT_TRUE(Import());
+    EXPECT_DOUBLE_EQ(Day(31, wxDateTime::May), 14.5);
+    EXPECT_EQ(reporter.log, wxS("Datei einlesen: SDT_05.xls\nFehler im Datumsformat in der Datei (Summe\n"));
+}
+
+// Cases in which the import stops or a file is passed over.
+TEST_F(SdcImport, DayFileFailures)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SdcImport&)> prepare;
+        bool result;
+        wxString log;        // must appear in the log
+        const char* box;     // message box text, or null
+    };
+    const std::vector<Case> cases = {
+        {"input directory missing",
+         [](SdcImport& t) { t.settings.InputDir = t.dir + wxS("/gone"); }, false, wxString(),
+         "Eingabeverzeichnis nicht vorhanden"},
+        {"no day-yield workbook at all", [](SdcImport&) {}, false, wxS("Keine SDT-Datei eingelesen.\n"),
+         nullptr},
+        {"only a damaged day-yield workbook",
+         [](SdcImport& t) { t.WriteText(wxS("SDT_06.xls"), "not a workbook"); }, false,
+         wxS("Probelme mit der Datei SDT_06.xls\nKeine SDT-Datei eingelesen.\n"), nullptr},
+        {"a damaged workbook beside a good one",
+         [](SdcImport& t) {
+             t.WriteText(wxS("SDT_06.xls"), "not a workbook");
+             t.Write(wxS("SDT_07.xls"), {DaySheet({{"2007-05-02", "3"}})});
+         },
+         true, wxS("Probelme mit der Datei SDT_06.xls\nDatei einlesen: SDT_07.xls\n"), nullptr},
+        {"two worksheets stop the import",
+         [](SdcImport& t) {
+             t.Write(wxS("SDT_06.xls"), {DaySheet({{"2007-05-02", "3"}}), Sheet{"Blatt2", {{Text("x")}}}});
+             t.Write(wxS("SDT_07.xls"), {DaySheet({{"2007-05-02", "3"}})});
+         },
+         false,
+         U8("Datei einlesen: SDT_06.xls\nBisher ist nur das Einlesen von SDT-Dateien mit nur einem "
+            "Excel-Arbeitsblatt unterstützt\n"),
+         nullptr},
+        {"a sheet that ends before its first day row",
+         [](SdcImport& t) { t.Write(wxS("SDT_06.xls"), {Sheet{"x", {{Text("Titel")}, {Text("Datum")}}}}); },
+         true, U8("Die Datei SDT_06.xls enthält keine Tageswerte.\n"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        reporter.Clear();
+        c.prepare(*this);
+        EXPECT_EQ(Import(), c.result);
+        EXPECT_TRUE(reporter.log.Contains(c.log)) << reporter.log;
+        EXPECT_FALSE(reporter.log.Contains(wxS("SDT_07.xls")) && !c.result);
+        ASSERT_EQ(reporter.boxes.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(reporter.boxes[0].text, U8(c.box));
+            EXPECT_EQ(reporter.boxes[0].caption, wxS("Message"));
+        }
+        if (!c.result) {
+            EXPECT_FALSE(reporter.status.EndsWith(wxS("Einlesen fertig")));
+            for (double v : model.dayYields)
+                EXPECT_EQ(v, 0);
+        }
+    }
+}
+
+// --- power readings ---------------------------------------------------------
+
+class SdcPowerImport : public SdcImport {
+protected:
+    void SetUp() override
+    {
+        SdcImport::SetUp();
+        settings.Daily = true;
+        Write(wxS("SDT_07.xls"), {DaySheet({{"2007-06-02", "11"}, {"2007-06-03", "99"}})});
+    }
+};
+
+TEST_F(SdcPowerImport, PowerColumnUnitsAndTodaysYield)
+{
+    struct Case {
+        const char* unit;
+        double reading;       // as the workbook holds it
+        double korr;
+        double expectedKw;
+    };
+    for (const Case& c : {Case{"W", 1500, 0, 1.5}, Case{"kW", 1.5, 0, 1.5}, Case{"W", 2000, 10, 2.2}}) {
+        SCOPED_TRACE(c.unit);
+        settings.Korr = c.korr;
+        Write(wxS("SDM_0706.xls"),
+              {PowerSheet("Tabelle", c.unit, {{"2007-06-02 12:00", c.reading}, {"2007-04-30 12:00", 7}})});
+        reporter.Clear();
+        ASSERT_TRUE(Import());
+        ASSERT_EQ(model.totalPoints.size(), 1u) << "a reading before the start date is dropped";
+        EXPECT_DOUBLE_EQ(model.totalPoints[0].value, c.expectedKw);
+        EXPECT_EQ(model.totalPoints[0].when, wxDateTime(2, wxDateTime::Jun, 2007, 12, 0));
+        // No reading of today: today's yield is 0 and replaces the day file's 99.
+        EXPECT_EQ(model.todayYield, 0);
+        EXPECT_EQ(Day(3, wxDateTime::Jun), 0);
+        EXPECT_EQ(Day(2, wxDateTime::Jun), 11 * (1 + c.korr / 100));
+        EXPECT_TRUE(reporter.log.Contains(wxS("Monatliche Leistungen werden eingelesen\nDatei einlesen: SDM_0706.xls\n")));
+    }
+}
+
+TEST_F(SdcPowerImport, TodaysReadingsGiveTodaysYield)
+{
+    Write(wxS("SDM_0706.xls"), {PowerSheet("Tabelle", "W",
+                                           {{"2007-06-03 10:00", 1200},
+                                            {"2007-06-03 10:05", 1800},
+                                            {"2007-06-03 10:10", 2400}})});
+    ASSERT_TRUE(Import());
+    EXPECT_NEAR(model.todayYield, 0.3, 1e-12);
+    EXPECT_NEAR(Day(3, wxDateTime::Jun), 0.3, 1e-12);
+    EXPECT_EQ(reporter.status, wxS("SDT_07.xls Einlesen fertig"));
+}
+
+// Sheets without usable power data are logged and passed over, never read
+// past their end.
+TEST_F(SdcPowerImport, SheetsWithoutPowerData)
+{
+    const wxString noData = U8(" enthält keine Leistungsdaten (im angegebenen Arbeitsblatt).\n");
+    // "Pac" only in column 0.
+    Write(wxS("SDM_0701.xls"), {PowerSheet("a", "W", {{"2007-06-02 12:00", 1}}, "Datum")});
+    Write(wxS("SDM_0702.xls"),
+          {Sheet{"b", {{Text("x")}, {Text("Pac"), Text("E")}, {Empty, Text("kWh")}, {Date("2007-06-02 12:00"), Num(1)}}}});
+    // Only the title and the column names: no unit row, no readings.
+    Write(wxS("SDM_0703.xls"), {Sheet{"c", {{Text("x")}, {Text("Datum"), Text("Pac")}}}});
+    Write(wxS("SDM_0704.xls"), {PowerSheet("d", "W", {{"2007-06-02 12:00", 1000}})});
+    WriteText(wxS("SDM_0705.xls"), "damaged");
+
+    ASSERT_TRUE(Import());
+    EXPECT_TRUE(reporter.log.Contains(wxS("Die Datei SDM_0701.xls") + noData)) << reporter.log;
+    EXPECT_TRUE(reporter.log.Contains(wxS("Die Datei SDM_0702.xls") + noData));
+    EXPECT_TRUE(reporter.log.Contains(wxS("Die Datei SDM_0703.xls") + noData));
+    EXPECT_TRUE(reporter.log.Contains(U8("Probelme beim Öffnen der Datei SDM_0705.xls\n")));
+    ASSERT_EQ(model.totalPoints.size(), 1u);
+    EXPECT_DOUBLE_EQ(model.totalPoints[0].value, 1);
+}
+
+TEST_F(SdcPowerImport, SheetChoiceAndInverterSheets)
+{
+    settings.Sheet = wxS("Summe");
+    settings.Expert = true;
+    settings.SerienWR.Add(wxS("2000111"));
+    settings.SerienWR.Add(wxS("2000222"));
+    settings.SerienWR.Add(wxS("2000333"));
+    Write(wxS("SDM_0706.xls"),
+          {PowerSheet("WR 2000111", "W", {{"2007-06-02 12:00", 500}}),
+           PowerSheet("Summe", "W", {{"2007-06-02 12:00", 1100}}),
+           PowerSheet("WR 2000222", "W", {{"2007-06-02 12:00", 600}}, "Uac")});
+    ASSERT_TRUE(Import());
+    ASSERT_EQ(model.totalPoints.size(), 1u);
+    EXPECT_DOUBLE_EQ(model.totalPoints[0].value, 1.1);
+    ASSERT_EQ(model.inverterPoints.size(), 3u);
+    ASSERT_EQ(model.inverterPoints[0].size(), 1u);
+    EXPECT_DOUBLE_EQ(model.inverterPoints[0][0].value, 500) << "inverter lists keep the sheet's unit";
+    EXPECT_TRUE(model.inverterPoints[1].empty());
+    EXPECT_TRUE(model.inverterPoints[2].empty());
+    EXPECT_TRUE(reporter.log.Contains(U8("Das Arbeitblatt WR 2000222 enthält keine Leistungsdaten.\n")));
+    EXPECT_TRUE(reporter.log.Contains(U8("Die Datei SDM_0706.xls  enthält keine Daten zu 2000333.\n")));
+
+    // No sheet named like the setting: sheet 0.
+    settings.Sheet = wxS("Gesamt");
+    settings.Expert = false;
+    ASSERT_TRUE(Import());
+    ASSERT_EQ(model.totalPoints.size(), 1u);
+    EXPECT_DOUBLE_EQ(model.totalPoints[0].value, 0.5);
+}
+
+// Several sheets and no Sheet setting: one message, no further power file,
+// but today's yield is still computed.
+TEST_F(SdcPowerImport, SeveralSheetsWithoutSheetSettingStopThePowerFiles)
+{
+    const std::vector<Sheet> two = {PowerSheet("A", "W", {{"2007-06-03 10:00", 1}}),
+                                    PowerSheet("B", "W", {{"2007-06-03 10:00", 1}})};
+    Write(wxS("SDM_0704.xls"), {PowerSheet("Tabelle", "W",
+                                           {{"2007-06-03 10:00", 1200},
+                                            {"2007-06-03 10:05", 1800},
+                                            {"2007-06-03 10:10", 2400}})});
+    Write(wxS("SDM_0705.xls"), two);
+    Write(wxS("SDM_0706.xls"), two);
+    ASSERT_TRUE(Import());
+    ASSERT_EQ(reporter.boxes.size(), 1u);
+    EXPECT_EQ(reporter.boxes[0].text,
+              U8("Das ExcelFile SDM_0705.xls enthält mehr als ein Arbeitsblatt. Bitte geben Sie unter den "
+                 "Einstellungen einen Teil des gewünschten Arbeitsblattnamen ein."));
+    EXPECT_EQ(reporter.boxes[0].caption, wxS("Message"));
+    EXPECT_FALSE(reporter.log.Contains(wxS("SDM_0706.xls")));
+    EXPECT_NEAR(model.todayYield, 0.3, 1e-12);
+}
+
+// The economy filter on 3 June 2007 with seven days kept.
+TEST_F(SdcPowerImport, EconomyFilterChoosesTheMonths)
+{
+    settings.Inbetriebnahme = wxDateTime(1, wxDateTime::Jan, 2005);
+    settings.Spar = true;
+    settings.Spartage = 7;
+    for (const char* name : {"SDM_0706.xls", "SDM_0604.xls", "SDM_0705.xls", "SDM_0605.xls", "SDM_0606.xls",
+                             "SDM_0704.xls"})
+        Write(wxString::FromUTF8(name), {PowerSheet("Tabelle", "W", {{"2007-06-02 12:00", 1000}})});
+    struct Case {
+        bool top;
+        std::vector<wxString> read;
+    };
+    for (const Case& c :
+         {Case{true, {wxS("SDM_0605.xls"), wxS("SDM_0606.xls"), wxS("SDM_0705.xls"), wxS("SDM_0706.xls")}},
+          Case{false, {wxS("SDM_0705.xls"), wxS("SDM_0706.xls")}}}) {
+        SCOPED_TRACE(c.top);
+        settings.Top = c.top;
+        reporter.Clear();
+        ASSERT_TRUE(Import());
+        std::vector<wxString> power;
+        for (const wxString& name : FilesRead())
+            if (name.StartsWith(wxS("SDM_")))
+                power.push_back(name);
+        EXPECT_EQ(power, c.read);
+        EXPECT_EQ(model.totalPoints.size(), c.read.size());
+    }
+}
+
+// The source switch: workbooks, the data logger, or nothing.
+TEST_F(SdcImport, ImportDataFollowsTheSource)
+{
+    Write(wxS("SDT_07.xls"), {DaySheet({{"2007-06-02", "11"}})});
+    WxHttpFetcher fetcher(2);
+    struct Case {
+        int quelle;
+        bool result;
+        const char* logged;
+    };
+    for (const Case& c : {Case{0, true, "Datei einlesen: SDT_07.xls"},
+                          Case{1, false, "days.csv"},
+                          Case{2, false, ""}, Case{-1, false, ""}}) {
+        SCOPED_TRACE(c.quelle);
+        settings.Quelle = c.quelle;
+        settings.InputDir = c.quelle == 1 ? wxS("http://127.0.0.1:1") : dir;
+        reporter.Clear();
+        EXPECT_EQ(ImportData(settings, model, now, reporter, fetcher), c.result);
+        EXPECT_TRUE(reporter.log.Contains(U8(c.logged))) << reporter.log;
+        if (!*c.logged) {
+            EXPECT_TRUE(reporter.log.empty());
+        }
+    }
+}
+
+} // namespace
