@@ -177,6 +177,14 @@ void ChartKit::CreditLine()
     dc_.DrawText(text, w_ - 2 - e.x, h_ - e.y);
 }
 
+int ChartKit::CreditLeft()
+{
+    const wxFont font = CreditFont();
+    wxCoord w = 0, h = 0;
+    dc_.GetTextExtent(wxString(EditorAddress), &w, &h, nullptr, nullptr, &font);
+    return w_ - 2 - w;
+}
+
 bool ChartKit::Save(const wxString& path)
 {
     if (!ok_)

@@ -49,6 +49,8 @@ public:
     void DrawCentred(const wxString& text, int y);
     // The editor's address, small and black, in the bottom right corner.
     void CreditLine();
+    // Left edge of the credit line, for texts that share the bottom row.
+    int CreditLeft();
     // Writes the PNG (replacing the file); false when that failed.
     bool Save(const wxString& path);
 

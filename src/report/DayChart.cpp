@@ -148,8 +148,8 @@ void DayChart::DrawLegend(ChartKit& kit, int unitHeight)
 {
     wxDC& dc = kit.Dc();
     dc.SetFont(ChartKit::CreditFont());
-    // Many curves, and texts that do not fit the bottom line, are listed
-    // inside the frame's top left corner.
+    // Many curves, and texts that do not fit the bottom line before the frame's
+    // right edge or the credit line, are listed inside the frame's top left corner.
     int listY = 42;
     auto listed = [&](const wxString& text) {
         dc.DrawText(text, 42, listY);
@@ -157,6 +157,7 @@ void DayChart::DrawLegend(ChartKit& kit, int unitHeight)
     };
     int x = 40;
     const int bottomY = kit.Height() - unitHeight - 2;
+    const int bottomEnd = std::min(kit.Right(), kit.CreditLeft() - 4);
     for (size_t i = 0; i < series.size(); ++i) {
         const wxString text = LegendText(i);
         dc.SetTextForeground(Usable(series[i].colour));
@@ -165,7 +166,7 @@ void DayChart::DrawLegend(ChartKit& kit, int unitHeight)
             continue;
         }
         const int w = kit.Extent(text).x;
-        if (x + w > kit.Right() && x > 40) {
+        if (x + w > bottomEnd && x > 40) {
             listed(text);
             continue;
         }

@@ -3,6 +3,7 @@
 #include "ChartTestSupport.h"
 #include "RecordingReporter.h"
 #include "report/Charts.h"
+#include "yield/TextHelpers.h"
 
 namespace {
 
@@ -116,7 +117,8 @@ TEST_F(DayChartTest, CurveFollowsTheReadings)
     EXPECT_TRUE(ColourNear(image, x(720), y(4), Named("blue"), 1));
     EXPECT_TRUE(ColourNear(image, x(360), y(0), Named("blue"), 1));
     EXPECT_TRUE(ColourNear(image, (x(360) + x(720)) / 2, (y(0) + y(4)) / 2, Named("blue"), 1));
-    EXPECT_EQ(0, CountColour(image, wxRect(41, 41, W - 82, Zero - 45), Named("red")));
+    // Its legend text stands in the corner, since the pair does not fit the bottom line.
+    EXPECT_EQ(0, CountColour(image, wxRect(41, 70, W - 82, Zero - 75), Named("red")));
 }
 
 TEST_F(DayChartTest, LegendAtTheBottomOrInTheCorner)
@@ -159,6 +161,44 @@ TEST_F(DayChartTest, LegendTextThatDoesNotFitIsListedInTheCorner)
     const wxSize line = TextSize(wxS("Tot: Max:"), 8);
     EXPECT_GT(CountNear(image, wxRect(42, 42, 200, line.y), Named("red"), 60), 10);
     EXPECT_GT(CountNear(image, wxRect(40, 200 - TextSize(wxS("kW")).y - 2, 100, line.y), Named("blue"), 60), 10);
+}
+
+TEST_F(DayChartTest, BottomLegendStopsBeforeTheCreditLine)
+{
+    struct Case {
+        int width;
+        const char* first;
+        const char* second;
+        bool fits;
+    };
+    // Short names share the bottom line; long ones would run into the credit line.
+    const Case cases[] = {{600, "a", "b", true},
+                          {600, "14.06.2010", "02.06.2010", false},
+                          {900, "14.06.2010", "02.06.2010", true}};
+    for (const Case& c : cases) {
+        DayChart chart = Chart();
+        chart.SetSize(c.width, H);
+        Series one = Day(400, 1100, 10, 3, "blue"), two = Day(400, 1100, 10, 4, "red");
+        one.name = wxString::FromAscii(c.first);
+        two.name = wxString::FromAscii(c.second);
+        chart.AddSeries(one);
+        chart.AddSeries(two);
+        ASSERT_TRUE(chart.Draw());
+        const wxImage image = LoadPng(dir.File(wxS("20100614.png")));
+        auto legend = [&](size_t i) {
+            return chart.GetSeries()[i].name + wxS(" Tot: ") + FormatNumber(chart.SeriesTotals()[i], 2) +
+                   wxS(" kWh Max: ") + FormatNumber(chart.SeriesMaxima()[i], 2) + wxS(" kW ");
+        };
+        const int first = TextSize(legend(0), 8).x, second = TextSize(legend(1), 8).x;
+        const int creditLeft = c.width - 2 - TextSize(wxString(EditorAddress), 8).x;
+        const bool fits = 40 + first + second <= creditLeft - 4;
+        ASSERT_EQ(c.fits, fits);
+        const wxRect band(40, H - TextSize(wxS("kW")).y - 2, c.width - 40, TextSize(wxS("kW")).y + 2);
+        SCOPED_TRACE(testing::Message() << c.width << " " << c.first);
+        EXPECT_GT(CountNear(image, band, Named("blue"), 60), 10);
+        EXPECT_EQ(fits, CountNear(image, band, Named("red"), 60) > 10);
+        EXPECT_EQ(!fits, CountNear(image, wxRect(42, 42, second, 14), Named("red"), 60) > 10);
+    }
 }
 
 TEST_F(DayChartTest, RightAxisOnlyWithALabelAndAFiniteFactor)
