@@ -85,6 +85,8 @@ public:
     CExcelFont* GetFont(int i) const;
     CExcelXF* AddXF(int fontIndex, int formatIndex, int alignment, bool wrap, int borderStyle,
                     int fillPattern, int patternColour, int backgroundColour);
+    // Empties `stream` and writes the whole workbook stream into it.
+    void WriteGlobals(CExcelRecordStream& stream);
 
 private:
     void ReadSST(const CExcelRecord& record);

@@ -63,6 +63,10 @@ public:
     int SetXFRange(CExcelXF* xf, int firstRow, int firstColumn, int lastRow, int lastColumn);
     const char* NumberToText(double x, int xfIndex);
 
+    // Writer side: the sheet's substream into its record stream; `base` is
+    // where that substream will start in the workbook stream.
+    void Write(size_t base);
+
 private:
     CExcelXF* XFAt(const unsigned char* data) const;
     int FormatType(const CExcelXF* xf) const;

@@ -1,0 +1,165 @@
+// The workbook stream of a written workbook: the globals substream, then one
+// worksheet substream per sheet with its offset patched into its BOUNDSHEET.
+#include <cstring>
+#include <vector>
+
+#include "excel/ByteCodec.h"
+#include "excel/CExcelBook.h"
+#include "excel/CExcelRecordStream.h"
+#include "excel/CException.h"
+
+namespace {
+
+// Who last saved the file, as WRITEACCESS tells it.
+const char kUserName[] = "HELV";
+// BIFF8 text fields hold at most 65535 characters.
+const size_t kMaxTextLength = 0xFFFF;
+
+void WriteU16(CExcelRecordStream& stream, uint16_t id, uint16_t value)
+{
+    unsigned char payload[2];
+    PutU16(payload, 0, value);
+    stream.WriteRecord(id, sizeof payload, payload);
+}
+
+void WriteBof(CExcelRecordStream& stream)
+{
+    unsigned char bof[16] = {};
+    PutU16(bof, 0, 0x0600);
+    PutU16(bof, 2, 0x0005); // workbook globals
+    PutU16(bof, 4, 0x0DBB);
+    PutU16(bof, 6, 0x07CC);
+    PutU32(bof, 8, 0x41);
+    PutU32(bof, 12, 6);
+    stream.WriteRecord(0x0809, sizeof bof, bof);
+}
+
+void WriteFileHead(CExcelRecordStream& stream, int sheetCount)
+{
+    WriteU16(stream, 0x00E1, 0x04B0); // INTERFACEHDR
+    WriteU16(stream, 0x00C1, 0);      // MMS
+    stream.WriteRecord(0x00E2, 0, nullptr); // INTERFACEEND
+
+    unsigned char access[112];
+    memset(access, ' ', sizeof access);
+    PutU16(access, 0, 4);
+    access[2] = 0;
+    memcpy(access + 3, kUserName, 4);
+    stream.WriteRecord(0x005C, sizeof access, access); // WRITEACCESS
+
+    WriteU16(stream, 0x0042, 0x04B0); // CODEPAGE
+    WriteU16(stream, 0x0161, 0);      // DSF
+
+    std::vector<unsigned char> tabs(2 * static_cast<size_t>(sheetCount));
+    for (int i = 0; i < sheetCount; ++i)
+        PutU16(tabs.data(), 2 * static_cast<size_t>(i), static_cast<uint16_t>(i + 1));
+    stream.WriteRecord(0x013D, tabs.size(), tabs.data()); // TABID
+
+    WriteU16(stream, 0x009C, 14); // FNGROUPCOUNT
+    WriteU16(stream, 0x0019, 0);  // WINDOWPROTECT
+    WriteU16(stream, 0x0012, 0);  // PROTECT
+    WriteU16(stream, 0x0013, 0);  // PASSWORD
+    WriteU16(stream, 0x01AF, 0);  // PROT4REV
+    WriteU16(stream, 0x01BC, 0);  // PROT4REVPASS
+
+    unsigned char window[18] = {};
+    PutU16(window, 0, 120);
+    PutU16(window, 2, 75);
+    PutU16(window, 4, 17055);
+    PutU16(window, 6, 10320);
+    PutU16(window, 8, 0x0038);
+    PutU16(window, 10, 0); // active sheet
+    PutU16(window, 12, 0); // first visible tab
+    PutU16(window, 14, 1); // selected tabs
+    PutU16(window, 16, 600);
+    stream.WriteRecord(0x003D, sizeof window, window); // WINDOW1
+
+    WriteU16(stream, 0x0040, 0); // BACKUP
+    WriteU16(stream, 0x008D, 0); // HIDEOBJ
+    WriteU16(stream, 0x0022, 0); // DATEMODE
+    WriteU16(stream, 0x000E, 1); // PRECISION
+    WriteU16(stream, 0x01B7, 0); // REFRESHALL
+    WriteU16(stream, 0x00DA, 0); // BOOKBOOL
+}
+
+void WriteBoundSheet(CExcelRecordStream& stream, const CStr& name)
+{
+    const size_t length = strlen(name.c_str());
+    // One length byte, then the string flags byte.
+    if (length > 255)
+        throw CException(CStr("The sheet name '") + name + "' is longer than 255 characters.");
+    std::vector<unsigned char> payload(8 + length);
+    PutU16(payload.data(), 6, static_cast<uint16_t>(length));
+    memcpy(payload.data() + 8, name.c_str(), length);
+    stream.WriteRecord(0x0085, payload.size(), payload.data());
+}
+
+void ShareTexts(CExcelSST& sst, const CExcelSheet& sheet)
+{
+    for (int r = 0; r < sheet.RowCount(); ++r) {
+        const CellRow* row = sheet.GetRow(r);
+        for (size_t c = 0; c < row->Count(); ++c) {
+            const CExcelCell* cell = row->Get(c);
+            if (!cell || cell->GetType() != CVariant::String)
+                continue;
+            const char* text = cell->GetString() ? cell->GetString() : "";
+            if (strlen(text) > kMaxTextLength)
+                throw CException(CStr("A text in sheet '") + sheet.GetName()
+                                 + "' is longer than 65535 characters.");
+            sst.AddUnique(text);
+        }
+    }
+}
+
+uint32_t Offset32(size_t offset)
+{
+    if (offset > 0xFFFFFFFFu)
+        throw CException("The workbook is too large: a sheet would start past 4 GiB.");
+    return static_cast<uint32_t>(offset);
+}
+
+} // namespace
+
+void CExcelBook::WriteGlobals(CExcelRecordStream& stream)
+{
+    stream.Reset();
+    const int sheetCount = SheetCount();
+    WriteBof(stream);
+    WriteFileHead(stream, sheetCount);
+
+    formats.Fonts().Write(stream);
+    formats.Write(stream);
+    palette.Write(stream);
+    for (size_t i = 0; i < styles.Count(); ++i)
+        stream.WriteRecord(0x0293, 4, styles.Get(i)->Data()); // STYLE
+    WriteU16(stream, 0x0160, 1); // USESELFS
+
+    sst.Clear();
+    std::vector<size_t> boundSheets;
+    for (int i = 0; i < sheetCount; ++i) {
+        boundSheets.push_back(stream.Length());
+        WriteBoundSheet(stream, sheets.Get(i)->GetName());
+        ShareTexts(sst, *sheets.Get(i));
+    }
+
+    const unsigned char country[4] = {1, 0, 1, 0};
+    stream.WriteRecord(0x008C, sizeof country, country); // COUNTRY
+    sst.Write(stream);
+    stream.WriteRecord(0x000A, 0, nullptr); // EOF
+
+    size_t offset = stream.Length();
+    for (int i = 0; i < sheetCount; ++i) {
+        CExcelSheet* sheet = sheets.Get(i);
+        sheet->Write(offset);
+        offset += sheet->GetStream().Length();
+    }
+
+    offset = stream.Length();
+    for (int i = 0; i < sheetCount; ++i) {
+        CExcelSheet* sheet = sheets.Get(i);
+        PutU32(stream.Bytes().Data(), boundSheets[i] + 4, Offset32(offset));
+        offset += sheet->GetStream().Length();
+        if (!stream.Bytes().Append(sheet->GetStream().Bytes()))
+            throw CException("Not enough memory to write the workbook.");
+    }
+}
