@@ -7,7 +7,7 @@
 #include "yield/Settings.h"
 #include "yield/TextHelpers.h"
 
-const wxString ForumAddress = wxS("https://forum.helderveld.nl/");
+const wxString ForumAddress = wxS("https://forum.helderveld.example/");
 const wxString StyleSheetName = wxS("css.css");
 
 wxDateTime ReportDate(const wxDateTime& now, bool daily)

@@ -30,8 +30,8 @@ TEST(SiteFrame, ReportDateIsTodayOrYesterdayAtHourZero)
 
 TEST(SiteFrame, LinkBarAddsItsOptionalLinksInOrder)
 {
-    const wxString base = wxS("<a href= \"http://h/\">Homepage </a> - <a href=\"") + ForumAddress +
-                          wxS("\">Helderveld forum</a> - <a href= \"index.html\">Totaal overzicht</a>"
+    const wxString base = wxS("<a href= \"http://h/\">Homepage </a> - <a href=\"https://forum.helderveld.example/"
+                              "\">Helderveld forum</a> - <a href= \"index.html\">Totaal overzicht</a>"
                               " - <a href=\"archiv.html\">Archief</a>");
     const wxString top = wxS(" - <a href=\"top12.html\"> Top 12 </a>");
     const wxString diary = wxS(" - <a href=\"tagebuch.html\">  Dagboek  </a>");
