@@ -52,6 +52,19 @@ wxStaticBoxSizer* Group(wxWindow* page, const wxString& label, int orient)
     return new wxStaticBoxSizer(box, orient);
 }
 
+// The given sizes suit a narrower font than this desktop's: a control whose
+// text would be cut grows to show it, keeping its place.
+template <class Window>
+Window* ShowWholeText(Window* window)
+{
+    window->InvalidateBestSize();
+    wxSize size = window->GetSize();
+    size.IncTo(window->GetBestSize());
+    window->SetSize(size);
+    window->SetMinSize(size);
+    return window;
+}
+
 wxTextCtrl* Edit(wxWindow* page, wxWindowID id, const wxPoint& pos, const wxSize& size, const wxString& name,
                  const wxValidator& validator = wxDefaultValidator, long style = wxSUNKEN_BORDER)
 {
@@ -66,13 +79,13 @@ wxStaticText* Label(wxWindow* page, wxWindowID id, const wxString& text, const w
 wxCheckBox* Check(wxWindow* page, wxWindowID id, const wxString& text, const wxPoint& pos, const wxSize& size,
                   bool* field, const wxString& name)
 {
-    return new wxCheckBox(page, id, text, pos, size, 0, wxGenericValidator(field), name);
+    return ShowWholeText(new wxCheckBox(page, id, text, pos, size, 0, wxGenericValidator(field), name));
 }
 
 wxButton* Button(wxWindow* page, wxWindowID id, const wxString& text, const wxPoint& pos, const wxSize& size,
                  const wxString& name)
 {
-    return new wxButton(page, id, text, pos, size, 0, wxDefaultValidator, name);
+    return ShowWholeText(new wxButton(page, id, text, pos, size, 0, wxDefaultValidator, name));
 }
 
 wxBitmapButton* ImageButton(wxWindow* page, wxWindowID id, const char* const* xpm, const wxPoint& pos,
@@ -163,6 +176,22 @@ void SettingsDialog::CreateGUIControls()
     CreateExpertPage(AddPage(1431, wxS("Expert  modus")));
     CreateDiaryPage(AddPage(1432, wxS("Dagboek   ")));
 
+    // The notebook grows where a page needs more room on this desktop than
+    // the given size leaves.
+    wxSize pages = notebook->GetSize();
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+        wxWindow* page = notebook->GetPage(i);
+        wxSize need;
+        if (page->GetSizer()) {
+            need = page->GetSizer()->GetMinSize();
+        } else {
+            for (const wxWindow* child : page->GetChildren())
+                need.IncTo(wxSize(child->GetRect().GetRight() + 6, child->GetRect().GetBottom() + 6));
+        }
+        pages.IncTo(notebook->CalcSizeFromPage(need));
+    }
+    notebook->SetMinSize(pages);
+
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     Put(dialogSizer, buttonRow, C);
     WxButtonOK = Button(this, wxID_OK, wxS("OK"), wxPoint(5, 5), wxSize(123, 39), wxS("WxButtonOK"));
@@ -229,11 +258,13 @@ void SettingsDialog::CreateConfigurationPage(wxPanel* page)
     behaviourGrid = new wxFlexGridSizer(0, 2, 0, 0);
     Put(behaviour, behaviourGrid, C);
 
-    WxRadioButtonSDC = new wxRadioButton(page, 1539, wxS("Sunny Data Control"), wxPoint(10, 20), wxSize(113, 17), 0,
-                                         wxDefaultValidator, wxS("WxRadioButtonSDC"));
+    WxRadioButtonSDC = ShowWholeText(new wxRadioButton(page, 1539, wxS("Sunny Data Control"), wxPoint(10, 20),
+                                                       wxSize(113, 17), 0, wxDefaultValidator,
+                                                       wxS("WxRadioButtonSDC")));
     Put(source, WxRadioButtonSDC, E);
-    WxRadioButtonSL = new wxRadioButton(page, 1540, wxS("SolarLog"), wxPoint(133, 20), wxSize(113, 17), 0,
-                                        wxDefaultValidator, wxS("WxRadioButtonSL"));
+    WxRadioButtonSL = ShowWholeText(new wxRadioButton(page, 1540, wxS("SolarLog"), wxPoint(133, 20),
+                                                      wxSize(113, 17), 0, wxDefaultValidator,
+                                                      wxS("WxRadioButtonSL")));
     Put(source, WxRadioButtonSL, E);
 
     WxEditInputFile = Edit(page, 1229, wxPoint(10, 22), wxSize(494, 21), wxS("WxEditInputFile"),
@@ -420,6 +451,10 @@ void SettingsDialog::CreateDesignPage(wxPanel* page)
     WxStaticText19 = new wxStaticText(page, 1424, wxS("Kleuren   "), wxPoint(353, 38), wxDefaultSize,
                                       wxALIGN_CENTRE, wxS("WxStaticText19"));
     WxStaticText19->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    // Its size was taken with the smaller font.
+    const wxSize bannerText = WxStaticText19->GetTextExtent(WxStaticText19->GetLabel()) + wxSize(4, 4);
+    WxStaticText19->SetMinSize(bannerText);
+    WxStaticText19->SetSize(bannerText);
     WxStaticText19->SetToolTip(wxS("So wird das Banner aussehen"));
     Put(banner, WxStaticText19, C);
     auto* colourButtons = new wxBoxSizer(wxVERTICAL);

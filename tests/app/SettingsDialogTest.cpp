@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/colordlg.h>
 #include <wx/ffile.h>
 #include <wx/grid.h>
@@ -175,6 +176,29 @@ TEST_F(SettingsDialogTest, BuildsSixPagesWithTheirGridsAndMaskedPassword)
     EXPECT_EQ(dialog->WxEditServer->GetPosition(), wxPoint(250, 93));
     EXPECT_EQ(dialog->DiaryGrid->GetPosition(), wxPoint(13, 14));
     EXPECT_TRUE(TestLog().text.empty()) << TestLog().text;
+}
+
+TEST_F(SettingsDialogTest, EveryControlFitsItsPageAndShowsItsWholeText)
+{
+    dialog->Show();
+    for (size_t i = 0; i < dialog->notebook->GetPageCount(); ++i) {
+        dialog->notebook->SetSelection(i);
+        wxWindow* page = dialog->notebook->GetPage(i);
+        page->Layout();
+        const wxRect room(page->GetClientSize());
+        for (wxWindow* child : page->GetChildren()) {
+            const wxRect rect = child->GetRect();
+            EXPECT_TRUE(room.Contains(rect)) << child->GetName() << " on page " << i;
+            const bool text = (wxDynamicCast(child, wxButton) && !wxDynamicCast(child, wxBitmapButton)) ||
+                              wxDynamicCast(child, wxCheckBox) || wxDynamicCast(child, wxRadioButton);
+            if (text) {
+                const wxSize best = child->GetBestSize();
+                EXPECT_GE(rect.width, best.x) << child->GetName();
+                EXPECT_GE(rect.height, best.y) << child->GetName();
+            }
+        }
+    }
+    dialog->Hide();
 }
 
 TEST_F(SettingsDialogTest, ShowsEveryFieldAndWritesItBackUnchanged)
