@@ -202,15 +202,15 @@ void CExcelSST::Write(CExcelRecordStream& stream) const
     };
     for (unsigned i = 0; i < count; ++i) {
         const size_t size = starts[i + 1] - starts[i];
+        // A string that an empty record holds starts one; a longer one is cut
+        // only inside its characters, so its header and a first character
+        // stay together.
+        if (record.size() + size > kRecordRoom && (size <= kRecordRoom || record.size() + 4 > kRecordRoom))
+            flush();
         if (i % bucket == 0)
             addExtEntry(static_cast<uint32_t>(stream.Length() + 4 + record.size()),
                         static_cast<uint16_t>(4 + record.size()));
         if (record.size() + size <= kRecordRoom) {
-            record.append(payload, starts[i], size);
-            continue;
-        }
-        if (size <= kRecordRoom) {
-            flush();
             record.append(payload, starts[i], size);
             continue;
         }

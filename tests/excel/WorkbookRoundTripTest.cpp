@@ -168,6 +168,26 @@ TEST(WorkbookRoundTrip, SharedStringsSpanningContinueRecords)
     ExpectBothReadersFind(path, names, cells);
 }
 
+TEST(WorkbookRoundTrip, TextLongerThanARecordWhereverItStarts)
+{
+    // The first text leaves 9, 2, 1 and 0 bytes in the SST record: the long
+    // text after it is cut only inside its characters, never in its header.
+    for (int first : {8200, 8211, 8212, 8213}) {
+        SCOPED_TRACE(first);
+        const std::vector<CellCase> cells = {
+            {0, 0, 0, CVariant(std::string(first, 'a').c_str())},
+            {0, 1, 0, CVariant(std::string(10000, 'b').c_str())},
+            {0, 2, 0, CVariant("danach")},
+        };
+        const std::vector<const char*> names = {"Lang"};
+        CExcelBook book("");
+        Fill(book, names, cells);
+        const ScratchFile scratch("long.xls");
+        SaveBook(book, scratch.Path());
+        ExpectBothReadersFind(scratch.Path(), names, cells);
+    }
+}
+
 TEST(WorkbookRoundTrip, WorkbookTablesSeeTheWrittenTexts)
 {
     const std::vector<const char*> names = {"Tag"};

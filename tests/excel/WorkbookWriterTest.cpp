@@ -194,6 +194,40 @@ TEST(WorkbookWriter, IndexAndRowBlocksPointAtTheirRecords)
     }
 }
 
+TEST(WorkbookWriter, ExtSSTPointsAtTheHeadersOfItsStrings)
+{
+    // Texts of 1000 bytes with their headers: eight fill a record, so each
+    // bucket of eight starts a new record.
+    CExcelBook book("");
+    book.NewDefault();
+    CExcelSheet* sheet = book.AddSheet("S");
+    const int count = 300;
+    for (int i = 0; i < count; ++i) {
+        std::string text = std::to_string(i);
+        text += std::string(997 - text.size(), 'x');
+        sheet->SetCell(i, 0, CVariant(text.c_str()), nullptr);
+    }
+    const CByteBuffer stream = WriteStream(book);
+    const std::vector<StreamRecord> globals = RecordsFrom(stream, 0);
+    const std::string ext = OfId(globals, 0x00FF)[0].payload;
+    const unsigned bucket = GetU16(ext.data(), 0);
+    ASSERT_EQ(bucket, 8u);
+    const unsigned entries = (count + bucket - 1) / bucket;
+    for (unsigned k = 0; k < entries; ++k) {
+        SCOPED_TRACE(k);
+        const uint32_t position = GetU32(ext.data(), 2 + 8 * k);
+        const uint16_t offset = GetU16(ext.data(), 2 + 8 * k + 4);
+        ASSERT_LT(position + 3, stream.Length());
+        const uint16_t recordId = GetU16(stream.Data(), position - offset);
+        EXPECT_TRUE(recordId == 0x00FC || recordId == 0x003C) << std::hex << recordId;
+        EXPECT_EQ(GetU16(stream.Data(), position), 997); // the character count
+        EXPECT_EQ(stream.Data()[position + 2], 0);       // 8-bit characters
+        const std::string start = std::to_string(k * bucket) + "x"; // the text of string k * bucket
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream.Data()) + position + 3, start.size()), start);
+    }
+    EXPECT_EQ(GetU32(ext.data(), 2 + 8 * entries), 0u); // the closing zero entry
+}
+
 TEST(WorkbookWriter, BooksTheFormatCannotHoldAreRefused)
 {
     struct Case {
