@@ -18,6 +18,7 @@
 #include "TestEnvironment.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/ReportRun.h"
 #include "app/SettingsDialog.h"
 #include "yield/Settings.h"
 
@@ -589,6 +590,43 @@ TEST_F(SettingsCommandTest, CancelChangesNothing)
     EXPECT_EQ(f.settings.Sollwert[0], before.Sollwert[0]);
     EXPECT_EQ(f.minutesToNextUpdate, 1);
     EXPECT_TRUE(f.timer.IsRunning());
+}
+
+// Counts the imports and what they saw; imports nothing.
+class CountingImporter final : public YieldImporter {
+public:
+    bool Import(Settings& settings, YieldModel&, const wxDateTime&, Reporter&) override
+    {
+        names.push_back(settings.Name);
+        return false;
+    }
+    std::vector<wxString> names;
+};
+
+TEST_F(SettingsCommandTest, ReportRunsAfterOkOnlyWithTheAutomaticReport)
+{
+    MainFrame& f = Frame();
+    CountingImporter importer;
+    f.Runs().SetImporter(importer);
+    struct Case {
+        bool autoReport;
+        int answer;
+        bool runs;
+    };
+    const Case cases[] = {{true, wxID_OK, true}, {true, wxID_CANCEL, false}, {false, wxID_OK, false}};
+    for (const auto& c : cases) {
+        importer.names.clear();
+        f.settings.AutoReport = !c.autoReport;
+        wxTEST_DIALOG(RunSettings(), AnswerSettings(
+                                         [&c](SettingsDialog& d) {
+                                             d.WxCheckBoxAutoReport->SetValue(c.autoReport);
+                                             d.WxEditName->SetValue(wxS("Schuur"));
+                                         },
+                                         c.answer));
+        // The run sees the confirmed settings.
+        EXPECT_EQ(importer.names, c.runs ? std::vector<wxString>{wxS("Schuur")} : std::vector<wxString>{})
+            << c.autoReport << " " << c.answer;
+    }
 }
 
 } // namespace
