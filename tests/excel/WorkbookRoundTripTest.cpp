@@ -14,6 +14,7 @@
 #include "excel/CExcelBook.h"
 #include "excel/CExcelHeader.h"
 #include "excel/CExcelProperty.h"
+#include "excel/CExcelRecordStream.h"
 #include "excel/CompoundFileWriter.h"
 #include "excel/CVariant.h"
 #include "excel/WorkbookTables.h"
@@ -322,6 +323,26 @@ TEST(WorkbookRoundTrip, ContainerHoldsTheStreamWhateverItsSize)
             EXPECT_EQ(stream.find_first_not_of('\0', size), std::string::npos);
         }
     }
+}
+
+TEST(WorkbookRoundTrip, ToolWrapsAStreamFile)
+{
+    CExcelBook book("");
+    Fill(book, {"Eins"}, {{0, 0, 0, CVariant("gewickelt")}, {0, 1, 1, CVariant(3.5)}});
+    CExcelRecordStream stream(4096);
+    book.WriteGlobals(stream);
+    const ScratchFile streamFile("stream.bin");
+    const ScratchFile xls("wrapped.xls");
+    {
+        FILE* out = fopen(streamFile.Path().c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(fwrite(stream.Bytes().Data(), 1, stream.Length(), out), stream.Length());
+        fclose(out);
+    }
+    const std::string command = std::string(HELIOVANE_BIN_DIR) + "/heliovane-xls wrap '" + streamFile.Path()
+        + "' '" + xls.Path() + "'";
+    ASSERT_EQ(system(command.c_str()), 0);
+    ExpectBothReadersFind(xls.Path(), {"Eins"}, {{0, 0, 0, CVariant("gewickelt")}, {0, 1, 1, CVariant(3.5)}});
 }
 
 TEST(WorkbookRoundTrip, ManualEntryTemplateIsAnEmptyDayYieldWorkbook)
