@@ -109,7 +109,10 @@ TEST_F(ReportRunFrame, NothingStartsWhileARunWaitsOnTheNetwork)
     bool uploadAsked = false;
     f.PostCommand(ID_MAKE_REPORT);
     const bool done = RunLoopUntil(
-        [&] { return pokesWhileRunning > 0 && !f.runState.Busy() && wxFileName::FileExists(Path(wxS("ftp/site/index.html"))); },
+        [&] {
+            return pokesWhileRunning > 0 && !f.runState.Busy() &&
+                   wxFileName::FileExists(Path(wxS("ftp/site/index.html")));
+        },
         [&] {
             if (f.runState.Current() != RunState::Activity::Running)
                 return;
@@ -142,22 +145,28 @@ TEST_F(ReportRunFrame, CloseWaitsForTheRun)
     WriteSettings(LoggerSettings());
     MainFrame& f = Frame();
     f.timer.Stop();
-    bool closeAsked = false, shownAfterAsk = false;
+    bool closeAsked = false, stayedWhileRunning = false, destroyed = false;
+    f.Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == &f)
+            destroyed = true;
+        event.Skip();
+    });
     f.PostCommand(ID_MAKE_REPORT);
-    RunLoopUntil([&] { return closeAsked && !f.runState.Busy(); },
+    RunLoopUntil([&] { return destroyed; },
                  [&] {
-                     if (!closeAsked && f.runState.Busy()) {
+                     if (!destroyed && !closeAsked && f.runState.Busy()) {
                          f.Close();
                          closeAsked = true;
-                         shownAfterAsk = !f.IsBeingDeleted();
+                         stayedWhileRunning = !f.IsBeingDeleted() && f.runState.Busy();
                      }
                  },
                  30);
+    if (destroyed)
+        frame = nullptr;
     ASSERT_TRUE(closeAsked);
-    EXPECT_TRUE(shownAfterAsk) << "the window stayed while the run went on";
-    EXPECT_TRUE(f.IsBeingDeleted()) << "closed once the run ended";
+    EXPECT_TRUE(stayedWhileRunning) << "the window stayed while the run went on";
+    EXPECT_TRUE(destroyed) << "closed once the run ended";
     EXPECT_TRUE(wxFileName::FileExists(Path(wxS("out/index.html"))));
-    frame = nullptr;
     Settle();
 }
 
