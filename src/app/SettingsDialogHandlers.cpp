@@ -1,6 +1,8 @@
 // What the settings dialog does while it is shown: choosers, colours, grid
 // rows, the diary date check and the data source switch.
 #include <algorithm>
+#include <functional>
+#include <vector>
 #include <wx/button.h>
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
@@ -24,11 +26,12 @@ void DeleteSelectedRows(wxGrid* grid)
 {
     if (!grid->IsSelection())
         return;
-    wxArrayInt rows = grid->GetSelectedRows();
-    std::sort(rows.begin(), rows.end());
+    const wxArrayInt selected = grid->GetSelectedRows();
+    std::vector<int> rows(selected.begin(), selected.end());
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        grid->DeleteRows(*row, 1);
+    for (int row : rows)
+        grid->DeleteRows(row, 1);
 }
 
 } // namespace

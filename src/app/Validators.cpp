@@ -48,7 +48,7 @@ bool ShowNumberMessage()
 
 wxTextCtrl* EditOf(wxValidator& validator)
 {
-    return wxDynamicCast(validator.GetWindow(), wxTextCtrl);
+    return dynamic_cast<wxTextCtrl*>(validator.GetWindow());
 }
 
 void FilterKey(wxKeyEvent& event, bool passes)

@@ -190,8 +190,8 @@ TEST_F(SettingsDialogTest, EveryControlFitsItsPageAndShowsItsWholeText)
         for (wxWindow* child : page->GetChildren()) {
             const wxRect rect = child->GetRect();
             EXPECT_TRUE(room.Contains(rect)) << child->GetName() << " on page " << i;
-            const bool text = (wxDynamicCast(child, wxButton) && !wxDynamicCast(child, wxBitmapButton)) ||
-                              wxDynamicCast(child, wxCheckBox) || wxDynamicCast(child, wxRadioButton);
+            const bool text = (dynamic_cast<wxButton*>(child) && !dynamic_cast<wxBitmapButton*>(child)) ||
+                              dynamic_cast<wxCheckBox*>(child) || dynamic_cast<wxRadioButton*>(child);
             if (text) {
                 const wxSize best = child->GetBestSize();
                 EXPECT_GE(rect.width, best.x) << child->GetName();
