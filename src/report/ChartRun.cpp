@@ -22,11 +22,6 @@ ChartRange RangeOf(const Settings& settings, const wxDateTime& now)
     return range;
 }
 
-bool SameDay(const wxDateTime& a, const wxDateTime& b)
-{
-    return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
-}
-
 int DaysOfMonth(int month, int year)
 {
     return wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month), year);
@@ -78,7 +73,7 @@ private:
             const wxDateTime day(d, static_cast<wxDateTime::Month>(m), y);
             if (day.IsLaterThan(range_.end))
                 continue;
-            const bool today = SameDay(day, now_);
+            const bool today = day.IsSameDate(now_);
             if (today && !settings_.Daily)
                 continue;
             const int i = DaysBetween(day, settings_.Inbetriebnahme);

@@ -25,11 +25,6 @@ wxString OutputPath(const Settings& s, const wxDateTime& day, const wxString& su
     return wxFileName(s.OutputDir, day.Format(wxS("%Y%m%d")) + suffix).GetFullPath();
 }
 
-bool SameDay(const wxDateTime& a, const wxDateTime& b)
-{
-    return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
-}
-
 // The days of the run, from the start date (or Spartage days back) to now.
 std::vector<wxDateTime> DayRange(const Settings& s, const wxDateTime& now)
 {
@@ -79,7 +74,7 @@ bool DrawDayChart(const Settings& s, YieldModel& model, const wxDateTime& day,
     const bool drawn = chart.Draw(&reporter);
     if (!drawn)
         reporter.Log(wxS("Fehler beim Speichern von ") + day.Format(wxS("%Y%m%d")) + wxS(".png\n"));
-    if (SameDay(day, now))
+    if (day.IsSameDate(now))
         model.currentPower = points.back().value;
     return drawn;
 }

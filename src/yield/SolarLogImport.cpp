@@ -20,18 +20,6 @@ constexpr int kNoStep = 200;
 // in days.csv is a damaged line, not a start date.
 constexpr int kEarliestStartYear = 1990;
 
-wxDateTime Midnight(const wxDateTime& t)
-{
-    wxDateTime d = t;
-    d.ResetTime();
-    return d;
-}
-
-bool SameDay(const wxDateTime& a, const wxDateTime& b)
-{
-    return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
-}
-
 // The number text begins with, read as the C library's strtod does in the
 // "C" locale (no number gives 0). False for "nan", "inf" and overflows.
 bool LeadingNumber(const wxString& text, double& value)
@@ -47,7 +35,7 @@ bool ParseDatePrefix(const wxString& text, const wxString& format, wxDateTime& o
 {
     wxDateTime parsed;
     wxString::const_iterator end;
-    if (!parsed.ParseFormat(text, format, Midnight(wxDateTime::Today()), &end) ||
+    if (!parsed.ParseFormat(text, format, wxDateTime::Today(), &end) ||
         !parsed.IsValid())
         return false;
     out = parsed;
@@ -95,8 +83,8 @@ wxDateTime ChooseStartDate(const wxString& oldestLine, const wxDateTime& current
         reporter.Log(wxString::FromUTF8("Das Startdatum ") + start.Format(wxS("%d.%m.%Y")) +
                      wxString::FromUTF8(" ist nicht plausibel und wird nicht übernommen.\n"));
     }
-    if (current.IsValid() && PlausibleStartDate(Midnight(current), now))
-        return Midnight(current);
+    if (current.IsValid() && PlausibleStartDate(current.GetDateOnly(), now))
+        return current.GetDateOnly();
     return wxDateTime();
 }
 
@@ -215,8 +203,8 @@ void ReadMinuteFiles(const Settings& settings, const wxDateTime& start, const wx
             continue;
         if (!ReadMinuteFile(lines, run, model, reporter))
             continue;
-        if (SameDay(day, now)) {
-            model.todayYield = DayEnergy(model.totalPoints, Midnight(now));
+        if (day.IsSameDate(now)) {
+            model.todayYield = DayEnergy(model.totalPoints, now.GetDateOnly());
             const int today = DayIndex(now, start);
             if (today >= 0 && today < static_cast<int>(model.dayYields.size()))
                 model.dayYields[static_cast<size_t>(today)] = model.todayYield;

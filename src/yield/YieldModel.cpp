@@ -8,18 +8,6 @@
 
 namespace {
 
-wxDateTime Midnight(const wxDateTime& t)
-{
-    wxDateTime d = t;
-    d.ResetTime();
-    return d;
-}
-
-bool SameDay(const wxDateTime& a, const wxDateTime& b)
-{
-    return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
-}
-
 // Sum of dayYields[first..last] after clamping both ends to the array.
 double SumIndices(const DoubleArray& days, int first, int last)
 {
@@ -48,7 +36,7 @@ int DayIndex(const wxDateTime& day, const wxDateTime& inbetriebnahme)
 {
     if (!day.IsValid() || !inbetriebnahme.IsValid())
         return -1;
-    return DaysBetween(Midnight(day), inbetriebnahme);
+    return DaysBetween(day.GetDateOnly(), inbetriebnahme);
 }
 
 void ResetDayYields(YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& now)
@@ -56,7 +44,7 @@ void ResetDayYields(YieldModel& model, const wxDateTime& inbetriebnahme, const w
     model.dayYields.clear();
     if (!inbetriebnahme.IsValid() || !now.IsValid())
         return;
-    const int n = DaysBetween(Midnight(now), inbetriebnahme) + 1;
+    const int n = DaysBetween(now.GetDateOnly(), inbetriebnahme) + 1;
     if (n >= 1)
         model.dayYields.assign(static_cast<size_t>(n), 0.0);
 }
@@ -77,7 +65,7 @@ int SelectDayPoints(const PointArray& source, const wxDateTime& day, PointArray&
     if (!day.IsValid())
         return 0;
     for (const Point& p : source) {
-        if (!p.when.IsValid() || !SameDay(p.when, day))
+        if (!p.when.IsValid() || !p.when.IsSameDate(day))
             continue;
         Point selected;
         selected.minuteOfDay = static_cast<uint32_t>(p.when.GetHour() * 60 + p.when.GetMinute());
@@ -111,7 +99,7 @@ void UpdateTopDays(YieldModel& model, const wxDateTime& inbetriebnahme, const wx
     const wxDateTime y = now - wxDateSpan::Day();
     const int limit = DaysBetween(y, inbetriebnahme);
     const int size = static_cast<int>(model.dayYields.size());
-    for (wxDateTime d = Midnight(inbetriebnahme); d.IsEarlierThan(y); d += wxDateSpan::Day()) {
+    for (wxDateTime d = inbetriebnahme.GetDateOnly(); d.IsEarlierThan(y); d += wxDateSpan::Day()) {
         const int m = d.GetMonth();
         const int i = DaysBetween(d, inbetriebnahme);
         if (i >= size)
@@ -141,7 +129,7 @@ double YieldOfDay(const YieldModel& model, const wxDateTime& inbetriebnahme, con
 {
     if (!date.IsValid() || !inbetriebnahme.IsValid())
         return 0;
-    const int i = DaysBetween(Midnight(date), inbetriebnahme);
+    const int i = DaysBetween(date.GetDateOnly(), inbetriebnahme);
     if (i < 0 || i >= static_cast<int>(model.dayYields.size()))
         return 0;
     return model.dayYields[static_cast<size_t>(i)];
@@ -152,6 +140,6 @@ double SumDayYields(const YieldModel& model, const wxDateTime& inbetriebnahme,
 {
     if (!from.IsValid() || !to.IsValid() || !inbetriebnahme.IsValid())
         return 0;
-    return SumIndices(model.dayYields, DaysBetween(Midnight(from), inbetriebnahme),
-                      DaysBetween(Midnight(to), inbetriebnahme));
+    return SumIndices(model.dayYields, DaysBetween(from.GetDateOnly(), inbetriebnahme),
+                      DaysBetween(to.GetDateOnly(), inbetriebnahme));
 }

@@ -187,8 +187,9 @@ TEST(WorkbookWriter, IndexAndRowBlocksPointAtTheirRecords)
                 EXPECT_EQ(GetU16(stream.Data(), firstRow + 20 * i), 0x0208);
                 EXPECT_EQ(GetU16(stream.Data(), firstRow + 20 * i + 4), r);
                 cell += GetU16(payload, 4 + 2 * i);
-                if (r % 5 != 3)
+                if (r % 5 != 3) {
                     EXPECT_EQ(GetU16(stream.Data(), cell + 4), r) << "row " << r;
+                }
             }
         }
     }
