@@ -15,29 +15,10 @@ const char kUserName[] = "HELV";
 // BIFF8 text fields hold at most 65535 characters.
 const size_t kMaxTextLength = 0xFFFF;
 
-void WriteU16(CExcelRecordStream& stream, uint16_t id, uint16_t value)
-{
-    unsigned char payload[2];
-    PutU16(payload, 0, value);
-    stream.WriteRecord(id, sizeof payload, payload);
-}
-
-void WriteBof(CExcelRecordStream& stream)
-{
-    unsigned char bof[16] = {};
-    PutU16(bof, 0, 0x0600);
-    PutU16(bof, 2, 0x0005); // workbook globals
-    PutU16(bof, 4, 0x0DBB);
-    PutU16(bof, 6, 0x07CC);
-    PutU32(bof, 8, 0x41);
-    PutU32(bof, 12, 6);
-    stream.WriteRecord(0x0809, sizeof bof, bof);
-}
-
 void WriteFileHead(CExcelRecordStream& stream, int sheetCount)
 {
-    WriteU16(stream, 0x00E1, 0x04B0); // INTERFACEHDR
-    WriteU16(stream, 0x00C1, 0);      // MMS
+    stream.WriteU16Record(0x00E1, 0x04B0); // INTERFACEHDR
+    stream.WriteU16Record(0x00C1, 0);      // MMS
     stream.WriteRecord(0x00E2, 0, nullptr); // INTERFACEEND
 
     unsigned char access[112];
@@ -47,20 +28,20 @@ void WriteFileHead(CExcelRecordStream& stream, int sheetCount)
     memcpy(access + 3, kUserName, 4);
     stream.WriteRecord(0x005C, sizeof access, access); // WRITEACCESS
 
-    WriteU16(stream, 0x0042, 0x04B0); // CODEPAGE
-    WriteU16(stream, 0x0161, 0);      // DSF
+    stream.WriteU16Record(0x0042, 0x04B0); // CODEPAGE
+    stream.WriteU16Record(0x0161, 0);      // DSF
 
     std::vector<unsigned char> tabs(2 * static_cast<size_t>(sheetCount));
     for (int i = 0; i < sheetCount; ++i)
         PutU16(tabs.data(), 2 * static_cast<size_t>(i), static_cast<uint16_t>(i + 1));
     stream.WriteRecord(0x013D, tabs.size(), tabs.data()); // TABID
 
-    WriteU16(stream, 0x009C, 14); // FNGROUPCOUNT
-    WriteU16(stream, 0x0019, 0);  // WINDOWPROTECT
-    WriteU16(stream, 0x0012, 0);  // PROTECT
-    WriteU16(stream, 0x0013, 0);  // PASSWORD
-    WriteU16(stream, 0x01AF, 0);  // PROT4REV
-    WriteU16(stream, 0x01BC, 0);  // PROT4REVPASS
+    stream.WriteU16Record(0x009C, 14); // FNGROUPCOUNT
+    stream.WriteU16Record(0x0019, 0);  // WINDOWPROTECT
+    stream.WriteU16Record(0x0012, 0);  // PROTECT
+    stream.WriteU16Record(0x0013, 0);  // PASSWORD
+    stream.WriteU16Record(0x01AF, 0);  // PROT4REV
+    stream.WriteU16Record(0x01BC, 0);  // PROT4REVPASS
 
     unsigned char window[18] = {};
     PutU16(window, 0, 120);
@@ -74,12 +55,12 @@ void WriteFileHead(CExcelRecordStream& stream, int sheetCount)
     PutU16(window, 16, 600);
     stream.WriteRecord(0x003D, sizeof window, window); // WINDOW1
 
-    WriteU16(stream, 0x0040, 0); // BACKUP
-    WriteU16(stream, 0x008D, 0); // HIDEOBJ
-    WriteU16(stream, 0x0022, 0); // DATEMODE
-    WriteU16(stream, 0x000E, 1); // PRECISION
-    WriteU16(stream, 0x01B7, 0); // REFRESHALL
-    WriteU16(stream, 0x00DA, 0); // BOOKBOOL
+    stream.WriteU16Record(0x0040, 0); // BACKUP
+    stream.WriteU16Record(0x008D, 0); // HIDEOBJ
+    stream.WriteU16Record(0x0022, 0); // DATEMODE
+    stream.WriteU16Record(0x000E, 1); // PRECISION
+    stream.WriteU16Record(0x01B7, 0); // REFRESHALL
+    stream.WriteU16Record(0x00DA, 0); // BOOKBOOL
 }
 
 void WriteBoundSheet(CExcelRecordStream& stream, const CStr& name)
@@ -124,7 +105,7 @@ void CExcelBook::WriteGlobals(CExcelRecordStream& stream)
 {
     stream.Reset();
     const int sheetCount = SheetCount();
-    WriteBof(stream);
+    stream.WriteBof(0x0005, 0x41); // workbook globals
     WriteFileHead(stream, sheetCount);
 
     formats.Fonts().Write(stream);
@@ -132,7 +113,7 @@ void CExcelBook::WriteGlobals(CExcelRecordStream& stream)
     palette.Write(stream);
     for (size_t i = 0; i < styles.Count(); ++i)
         stream.WriteRecord(0x0293, 4, styles.Get(i)->Data()); // STYLE
-    WriteU16(stream, 0x0160, 1); // USESELFS
+    stream.WriteU16Record(0x0160, 1); // USESELFS
 
     sst.Clear();
     std::vector<size_t> boundSheets;

@@ -37,6 +37,25 @@ void CExcelRecordStream::WriteRecord(uint16_t id, size_t n, const void* payload)
     bytes.SetLength(at + headerSize + n);
 }
 
+void CExcelRecordStream::WriteU16Record(uint16_t id, uint16_t value)
+{
+    unsigned char payload[2];
+    PutU16(payload, 0, value);
+    WriteRecord(id, sizeof payload, payload);
+}
+
+void CExcelRecordStream::WriteBof(uint16_t substreamType, uint32_t fileHistory)
+{
+    unsigned char bof[16] = {};
+    PutU16(bof, 0, 0x0600);
+    PutU16(bof, 2, substreamType);
+    PutU16(bof, 4, 0x0DBB);
+    PutU16(bof, 6, 0x07CC);
+    PutU32(bof, 8, fileHistory);
+    PutU32(bof, 12, 6);
+    WriteRecord(0x0809, sizeof bof, bof);
+}
+
 void CExcelRecordStream::WriteRecord(const CExcelRecord& record)
 {
     WriteRecord(record.GetId(), static_cast<size_t>(record.GetLength()), record.GetData());

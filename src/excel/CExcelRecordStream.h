@@ -21,6 +21,10 @@ public:
     // A payload longer than 65535 bytes has no BIFF header: throws CException.
     void WriteRecord(uint16_t id, size_t n, const void* payload);
     void WriteRecord(const CExcelRecord& record);
+    // A record whose payload is one 16-bit value.
+    void WriteU16Record(uint16_t id, uint16_t value);
+    // The BIFF8 BOF record opening a substream of the given type.
+    void WriteBof(uint16_t substreamType, uint32_t fileHistory);
 
     void AddOffset(size_t offset);
     size_t GetOffset(size_t index) const;

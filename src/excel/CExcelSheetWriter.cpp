@@ -10,49 +10,30 @@
 
 namespace {
 
-void WriteU16(CExcelRecordStream& stream, uint16_t id, uint16_t value)
-{
-    unsigned char payload[2];
-    PutU16(payload, 0, value);
-    stream.WriteRecord(id, sizeof payload, payload);
-}
-
-void WriteBof(CExcelRecordStream& stream)
-{
-    unsigned char bof[16] = {};
-    PutU16(bof, 0, 0x0600);
-    PutU16(bof, 2, 0x0010); // worksheet
-    PutU16(bof, 4, 0x0DBB);
-    PutU16(bof, 6, 0x07CC);
-    PutU32(bof, 8, 0x49);
-    PutU32(bof, 12, 6);
-    stream.WriteRecord(0x0809, sizeof bof, bof);
-}
-
 void WriteCalculationSettings(CExcelRecordStream& stream)
 {
-    WriteU16(stream, 0x000D, 1);   // CALCMODE
-    WriteU16(stream, 0x000C, 100); // CALCCOUNT
-    WriteU16(stream, 0x000F, 1);   // REFMODE
-    WriteU16(stream, 0x0011, 0);   // ITERATION
+    stream.WriteU16Record(0x000D, 1);   // CALCMODE
+    stream.WriteU16Record(0x000C, 100); // CALCCOUNT
+    stream.WriteU16Record(0x000F, 1);   // REFMODE
+    stream.WriteU16Record(0x0011, 0);   // ITERATION
     unsigned char delta[8];
     PutDouble(delta, 0, 0.001);
     stream.WriteRecord(0x0010, sizeof delta, delta); // DELTA
-    WriteU16(stream, 0x005F, 1);                     // SAVERECALC
-    WriteU16(stream, 0x002A, 0);                     // PRINTHEADERS
-    WriteU16(stream, 0x002B, 0);                     // PRINTGRIDLINES
-    WriteU16(stream, 0x0082, 1);                     // GRIDSET
+    stream.WriteU16Record(0x005F, 1);                     // SAVERECALC
+    stream.WriteU16Record(0x002A, 0);                     // PRINTHEADERS
+    stream.WriteU16Record(0x002B, 0);                     // PRINTGRIDLINES
+    stream.WriteU16Record(0x0082, 1);                     // GRIDSET
     const unsigned char guts[8] = {};
     stream.WriteRecord(0x0080, sizeof guts, guts); // GUTS
     unsigned char rowHeight[4];
     PutU16(rowHeight, 0, 0);
     PutU16(rowHeight, 2, 255);
     stream.WriteRecord(0x0225, sizeof rowHeight, rowHeight); // DEFAULTROWHEIGHT
-    WriteU16(stream, 0x0081, 0x04C1);                        // WSBOOL
+    stream.WriteU16Record(0x0081, 0x04C1);                        // WSBOOL
     stream.WriteRecord(0x0014, 0, nullptr);                  // HEADER
     stream.WriteRecord(0x0015, 0, nullptr);                  // FOOTER
-    WriteU16(stream, 0x0083, 0);                             // HCENTER
-    WriteU16(stream, 0x0084, 0);                             // VCENTER
+    stream.WriteU16Record(0x0083, 0);                             // HCENTER
+    stream.WriteU16Record(0x0084, 0);                             // VCENTER
 }
 
 void WritePageSetup(CExcelRecordStream& stream)
@@ -109,7 +90,7 @@ void CExcelSheet::Write(size_t base)
     if (RowCount() > MaxRows + 1 || ColumnCount() > MaxColumns)
         throw CException(CStr("The sheet '") + name + "' is too large to be written.");
     recordStream.Reset();
-    WriteBof(recordStream);
+    recordStream.WriteBof(0x0010, 0x49); // worksheet
 
     CExcelIndex index(rows);
     const size_t indexPosition = recordStream.Length();
@@ -119,7 +100,7 @@ void CExcelSheet::Write(size_t base)
     WritePageSetup(recordStream);
 
     const size_t defColWidthPosition = base + recordStream.Length();
-    WriteU16(recordStream, 0x0055, 8); // DEFCOLWIDTH
+    recordStream.WriteU16Record(0x0055, 8); // DEFCOLWIDTH
 
     unsigned char dimensions[14] = {};
     PutU32(dimensions, 4, static_cast<uint32_t>(RowCount()));
