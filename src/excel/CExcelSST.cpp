@@ -36,7 +36,9 @@ public:
         size_t left = count;
         while (left > 0) {
             SkipBreaksUpTo(at);
-            const size_t end = nextBreak < breaks.size() ? breaks[nextBreak] : length;
+            // A damaged record may list a CONTINUE break beyond its payload.
+            const size_t end =
+                nextBreak < breaks.size() && breaks[nextBreak] < length ? breaks[nextBreak] : length;
             if (at == end) {
                 if (at >= length)
                     return false;

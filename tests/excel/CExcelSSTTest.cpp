@@ -119,3 +119,12 @@ TEST(CExcelSST, LookupsAndCounts)
 }
 
 } // namespace
+
+TEST(CExcelSSTDamaged, ABreakBeyondThePayloadReadsNoFurtherThanItsEnd)
+{
+    // 50 characters announced, 3 present, and a CONTINUE break listed at 100.
+    const std::vector<unsigned char> payload = {1, 0, 0, 0, 1, 0, 0, 0, 0x32, 0x00, 0x00, 'a', 'b', 'c'};
+    CExcelSST sst;
+    sst.Read(payload.data(), payload.size(), std::vector<uint32_t>{100});
+    EXPECT_EQ(sst.Count(), 0u);
+}
