@@ -1,6 +1,8 @@
 // Chart run over 20 years of daily yields: charts per second and peak memory.
 // Needs a display (xvfb-run -a build/bin/ChartsBench).
 #include <benchmark/benchmark.h>
+
+#include "BenchToolkit.h"
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -16,11 +18,6 @@
 #include "yield/Settings.h"
 
 namespace {
-
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 long PeakRssKiB()
 {
@@ -79,19 +76,5 @@ BENCHMARK(BM_MakeCharts20Years)->Unit(benchmark::kSecond)->Iterations(3)->UseRea
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "cannot start the toolkit (no display? run under xvfb-run -a)\n");
-        return 2;
-    }
-    wxTheApp->CallOnInit();
-    wxInitAllImageHandlers();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return bench_toolkit::RunWithToolkit(argc, argv, [] { benchmark::RunSpecifiedBenchmarks(); });
 }

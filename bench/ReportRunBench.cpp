@@ -4,6 +4,8 @@
 // Needs a display: xvfb-run -a build/bin/ReportRunBench
 #include <benchmark/benchmark.h>
 
+#include "BenchToolkit.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cmath>
@@ -22,11 +24,6 @@
 #include "yield/YieldModel.h"
 
 namespace {
-
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 class NoWindow final : public SiteWindow {
 public:
@@ -124,24 +121,10 @@ BENCHMARK(BM_ReportRun10Years)->Unit(benchmark::kSecond)->Iterations(3)->UseReal
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "cannot start the toolkit (no display? run under xvfb-run -a)\n");
-        return 2;
-    }
-    wxTheApp->CallOnInit();
-    wxInitAllImageHandlers();
-    benchmark::Initialize(&argc, argv);
-    {
+    return bench_toolkit::RunWithToolkit(argc, argv, [] {
         const BenchInput input;
         gInput = &input;
         benchmark::RunSpecifiedBenchmarks();
         gInput = nullptr;
-    }
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    });
 }
