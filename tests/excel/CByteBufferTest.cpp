@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ScratchDir.h"
 #include "excel/CByteBuffer.h"
 #include "excel/CException.h"
 #include "excel/CStr.h"
@@ -17,21 +18,6 @@ std::string Content(const CByteBuffer& b)
 {
     return std::string(reinterpret_cast<const char*>(b.Data()), b.Length());
 }
-
-// A scratch directory of this test process, removed with its files.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        char pattern[] = "/tmp/heliovane-excel-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~ScratchDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string File(const char* name) const { return path + "/" + name; }
-
-private:
-    std::string path;
-};
 
 std::string ReadBytes(const std::string& path)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ScratchDir.h"
 #include "excel/CByteBuffer.h"
 #include "excel/CTextList.h"
 
@@ -29,20 +30,6 @@ CTextList ListOf(const Texts& texts)
         list.Add(t.c_str());
     return list;
 }
-
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        char pattern[] = "/tmp/heliovane-excel-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~ScratchDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string File(const char* name) const { return path + "/" + name; }
-
-private:
-    std::string path;
-};
 
 TEST(CTextList, SplitsAtWholeSeparators)
 {
