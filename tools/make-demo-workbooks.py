@@ -9,13 +9,13 @@ names (the power column is "Pac"), the units (W) and a reading every 5
 minutes from sunrise to sunset.
 
 The numbers follow a 4.8 kWp roof near Utrecht: the expected yield of the
-month times the day's weather, drawn from a fixed seed, so the output is the
-same on every run. On the power days the day yield is the energy of the
-curve, so pages and charts agree.
+month times the day's weather, drawn from a fixed seed, so the same dates give
+the same output. On the power days the day yield is the energy of the curve,
+so pages and charts agree. By default the data end today, with readings up to
+the present minute, and start on 2 June of the year before.
 
 Run with Debian's interpreter (it sees python3-xlwt):
-  /usr/bin/python3 tools/make-demo-workbooks.py --out resources/demo/input
-The committed demo input was made with the defaults.
+  /usr/bin/python3 tools/make-demo-workbooks.py --out DIR
 """
 import argparse
 import datetime
@@ -48,8 +48,9 @@ def day_yields(start, end, rng):
     return days
 
 
-def curve(day, energy_kwh, rng):
-    """Readings (time, W) of one day whose trapezoid energy is about energy_kwh."""
+def curve(day, energy_kwh, rng, now):
+    """Readings (time, W) of one day whose trapezoid energy is about energy_kwh,
+    none later than now."""
     rise, set_ = DAYLIGHT[day.month - 1]
     shape = []
     t = math.ceil(rise * 60 / STEP_MINUTES) * STEP_MINUTES
@@ -61,7 +62,14 @@ def curve(day, energy_kwh, rng):
     area = sum((a[1] + b[1]) / 2 * STEP_MINUTES / 60 for a, b in zip(shape, shape[1:]))
     scale = energy_kwh * 1000 / area if area else 0
     base = datetime.datetime(day.year, day.month, day.day)
-    return [(base + datetime.timedelta(minutes=m), round(v * scale)) for m, v in shape]
+    readings = [(base + datetime.timedelta(minutes=m), round(v * scale)) for m, v in shape]
+    readings = [(when, watts) for when, watts in readings if when <= now]
+    if day == now.date() and len(readings) < 3:
+        # Before sunrise: the night's zero readings, so a demo started then
+        # still has a chart for today.
+        night = range(0, now.hour * 60 + now.minute + 1, STEP_MINUTES)
+        readings = [(base + datetime.timedelta(minutes=m), 0) for m in night]
+    return readings
 
 
 def write_day_workbooks(out, days):
@@ -93,14 +101,14 @@ def write_power_sheet(book, name, readings):
         sheet.write(r, 2, watts)
 
 
-def write_power_workbooks(out, power_days, days, inverters, rng):
+def write_power_workbooks(out, power_days, days, inverters, rng, now):
     months = sorted({(d.year, d.month) for d in power_days})
     for year, month in months:
         per_inverter = [[] for _ in range(inverters)]
         for d in sorted(d for d in power_days if (d.year, d.month) == (year, month)):
             # The inverters share the roof unevenly.
             shares = [1.0 + 0.08 * (k - (inverters - 1) / 2) for k in range(inverters)]
-            readings = curve(d, days[d], rng)
+            readings = curve(d, days[d], rng, now)
             for k in range(inverters):
                 per_inverter[k] += [(w, round(v * shares[k] / inverters)) for w, v in readings]
             # The day yield is the energy the inverters measured.
@@ -116,20 +124,22 @@ def write_power_workbooks(out, power_days, days, inverters, rng):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True, help="folder to write the workbooks into")
-    parser.add_argument("--start", default="2025-06-02", help="first day of the day yields")
-    parser.add_argument("--end", default="2026-12-10", help="last day of the data")
+    parser.add_argument("--start", help="first day of the day yields (default: 2 June of the year before --end)")
+    parser.add_argument("--end", help="last day of the data (default: today)")
+    parser.add_argument("--now", help="no reading after this local time, YYYY-MM-DDTHH:MM (default: now)")
     parser.add_argument("--power-days", type=int, default=7, help="days of 5-minute readings up to --end")
     parser.add_argument("--inverters", type=int, default=2, choices=range(1, len(SERIALS) + 1))
     parser.add_argument("--seed", type=int, default=2009)
     args = parser.parse_args()
 
-    start = datetime.date.fromisoformat(args.start)
-    end = datetime.date.fromisoformat(args.end)
+    now = datetime.datetime.fromisoformat(args.now) if args.now else datetime.datetime.now()
+    end = datetime.date.fromisoformat(args.end) if args.end else now.date()
+    start = datetime.date.fromisoformat(args.start) if args.start else datetime.date(end.year - 1, 6, 2)
     rng = random.Random(args.seed)
     os.makedirs(args.out, exist_ok=True)
     days = day_yields(start, end, rng)
     power_days = [end - datetime.timedelta(days=n) for n in range(args.power_days)]
-    write_power_workbooks(args.out, [d for d in power_days if d >= start], days, args.inverters, rng)
+    write_power_workbooks(args.out, [d for d in power_days if d >= start], days, args.inverters, rng, now)
     write_day_workbooks(args.out, days)
 
 
