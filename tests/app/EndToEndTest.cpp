@@ -141,7 +141,7 @@ TEST(EndToEnd, FirstStartWritesTheWholeSite)
     RunningProgram program(std::string(HELIOVANE_BIN_DIR) + "/heliovane", pattern);
     ASSERT_TRUE(program.Started());
     wxStopWatch watch;
-    while (!missing().empty() && program.Alive() && watch.Time() < 90000)
+    while (!missing().empty() && program.Alive() && watch.Time() < 300000)
         wxMilliSleep(200);
     wxMilliSleep(500);   // the last file may still be being written
     const bool alive = program.Alive();

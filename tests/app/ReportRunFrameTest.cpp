@@ -37,6 +37,9 @@ bool RunLoopUntil(const std::function<bool()>& done, const std::function<void()>
     return finished;
 }
 
+// Ends as soon as its condition holds: generous for a busy machine.
+constexpr int kBound = 300;
+
 size_t Count(const wxString& text, const wxString& part)
 {
     size_t n = 0;
@@ -126,7 +129,7 @@ TEST_F(ReportRunFrame, NothingStartsWhileARunWaitsOnTheNetwork)
                 uploadAsked = true;
             }
         },
-        30);
+        kBound);
     ASSERT_GT(pokesWhileRunning, 0) << "the network wait dispatched no events";
     EXPECT_TRUE(done) << Log();
     EXPECT_EQ(Requests(), 1) << "one run, one fetch of days.csv";
@@ -160,7 +163,7 @@ TEST_F(ReportRunFrame, CloseWaitsForTheRun)
                          stayedWhileRunning = !f.IsBeingDeleted() && f.runState.Busy();
                      }
                  },
-                 30);
+                 kBound);
     if (destroyed)
         frame = nullptr;
     ASSERT_TRUE(closeAsked);

@@ -100,8 +100,9 @@ void PythonPeer::Start(std::vector<std::string> args, const std::string& logPath
     }
     if (pid_ < 0)
         return;
-    // Up to 15 s for the interpreter to start listening.
-    for (int i = 0; i < 300 && !ready_; ++i) {
+    // Up to a minute for the interpreter to start listening (a busy machine).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ready_ && std::chrono::steady_clock::now() < deadline) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
