@@ -2,6 +2,8 @@
 
 #include "excel/CVariant.h"
 
+#include <string>
+
 namespace {
 
 bool Contains(const CStr& text, const char* pattern)
@@ -25,6 +27,31 @@ CStr WithoutLocaleTags(const CStr& code)
     return result;
 }
 
+// Blanks out quoted runs ("kWh", an unclosed quote to the end) and
+// backslash-escaped characters: literal text shown beside the number, whose
+// letters ("mm/h", "Summe") say nothing about dates or times.
+CStr WithoutLiterals(const CStr& code)
+{
+    std::string result;
+    const char* text = code.c_str();
+    for (size_t i = 0; text[i] != 0; ++i) {
+        if (text[i] == '"') {
+            while (text[i + 1] != 0 && text[i + 1] != '"')
+                ++i;
+            if (text[i + 1] != 0)
+                ++i;
+            result += ' ';
+        } else if (text[i] == '\\') {
+            if (text[i + 1] != 0)
+                ++i;
+            result += ' ';
+        } else {
+            result += text[i];
+        }
+    }
+    return CStr(result.c_str());
+}
+
 } // namespace
 
 CExcelNumericFormat::CExcelNumericFormat(int id, const CStr& text)
@@ -37,21 +64,23 @@ CExcelNumericFormat::CExcelNumericFormat(int type, int id, const CStr& text)
 {
 }
 
-// Plain substring tests over the code, quoted parts and brackets included,
-// once locale tags are gone: a "$" anywhere else makes currency, even in a date.
+// Plain substring tests over the code once locale tags are gone: a "$"
+// anywhere else makes currency, even in a date. The date and time letters
+// count only outside literal text; brackets ("[h]") count.
 int CExcelNumericFormat::TypeOfCode(const CStr& code)
 {
-    CStr lower = WithoutLocaleTags(code).Lower();
+    const CStr lower = WithoutLocaleTags(code).Lower();
     if (Contains(lower, "$"))
         return CVariant::Currency;
-    bool dateOrTime = Contains(lower, "mm") || Contains(lower, "dd") || Contains(lower, "yy")
-        || Contains(lower, "ss") || Contains(lower, "hh");
+    const CStr codes = WithoutLiterals(lower);
+    bool dateOrTime = Contains(codes, "mm") || Contains(codes, "dd") || Contains(codes, "yy")
+        || Contains(codes, "ss") || Contains(codes, "hh");
     if (!dateOrTime)
         return Contains(lower, ".0") ? CVariant::Double : CVariant::String;
     int type = CVariant::String;
-    if (Contains(lower, "d") || Contains(lower, "y"))
+    if (Contains(codes, "d") || Contains(codes, "y"))
         type = CVariant::Date;
-    if (Contains(lower, "s") || Contains(lower, "h"))
+    if (Contains(codes, "s") || Contains(codes, "h"))
         type = CVariant::DateTime;
     return type;
 }

@@ -247,11 +247,8 @@ void CExcelSheet::HandleRecord(uint16_t id, size_t size, const unsigned char* da
         }
         break;
     case kBoolErr:
-        if (size >= 8) {
-            const char boolean[2] = {static_cast<char>('0' + (data[6] != 0)), 0};
-            SetCell(GetU16(data, 0), GetU16(data, 2), CVariant(data[7] ? "ERROR" : boolean),
-                    XFAt(data));
-        }
+        // Not read: a boolean or an error value (#N/A) leaves the cell empty,
+        // so no error is ever taken for a reading.
         break;
     case kRK:
         if (size >= 10) {

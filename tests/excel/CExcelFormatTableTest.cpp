@@ -52,6 +52,15 @@ TEST(NumberFormatType, CodesAreClassifiedByTheirLetters)
         {"[$-F800]dddd, mmmm dd, yyyy", CVariant::Date},
         {"[$-409]h:mm:ss AM/PM", CVariant::DateTime},
         {"[$-407", CVariant::Currency},
+        // Date and time letters in literal text are text: numbers stay numbers.
+        {"0.00 \"Summe\"", CVariant::Double},
+        {"#,##0.0 \"kWh Tagessumme\"", CVariant::Double},
+        {"0.0 \"mm/h\"", CVariant::Double},
+        {"#,##0.0\\ \\m\\m\\/\\h", CVariant::Double},
+        {"0 \"Summe", CVariant::String},
+        {"hh:mm \"Uhr\"", CVariant::DateTime},
+        {"\"Tag \"dd\\.mm\\.yyyy", CVariant::Date},
+        {"\"$\" dd.mm.yyyy", CVariant::Currency},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CExcelNumericFormat::TypeOfCode(c.code), c.type) << c.code;

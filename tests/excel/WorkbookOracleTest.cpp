@@ -4,7 +4,9 @@
 // text narrowed to Windows-1252), dates to the minute.
 //
 // Differences from xlrd that are ours by design:
-// - a boolean cell reads "1" or "0", an error cell "ERROR";
+// - a boolean or error cell (BOOLERR) is not read: it is empty, and lies
+//   outside our table when no other cell stretches the table over it; a
+//   formula's boolean or error result reads "1", "0" or "ERROR";
 // - formula results never read as dates (they carry no cell format);
 // - a NUMBER record with a date-only format reads as a number (xlrd: a date);
 // - a date format is recognised by its text ("dd", "yy", "hh", ... in it),
@@ -134,9 +136,10 @@ testing::AssertionResult SameCell(const std::string& ours, const OracleCell& cel
             return testing::AssertionFailure() << "\"" << ours << "\" is not the date " << cell.value;
         return testing::AssertionSuccess();
     }
-    if (cell.kind == "bool")
-        return ours == cell.value ? testing::AssertionSuccess() : testing::AssertionFailure() << "\"" << ours << "\" != bool " << cell.value;
-    return ours == "ERROR" ? testing::AssertionSuccess() : testing::AssertionFailure() << "\"" << ours << "\" is no error";
+    // A BOOLERR cell reads empty, a formula's result "1", "0" or "ERROR".
+    const std::string result = cell.kind == "bool" ? cell.value : "ERROR";
+    return ours.empty() || ours == result ? testing::AssertionSuccess()
+                                          : testing::AssertionFailure() << "\"" << ours << "\" for a " << cell.kind << " cell";
 }
 
 // A cell where our text differs from xlrd's value on purpose.
@@ -179,6 +182,9 @@ void ExpectAsOracleReads(const std::string& path)
         std::vector<std::vector<bool>> seen(table.rows.size(), std::vector<bool>(width, false));
         for (const OracleCell& cell : oracle[s].cells) {
             SCOPED_TRACE(testing::Message() << "row " << cell.row << " column " << cell.column);
+            const bool unread = cell.kind == "bool" || cell.kind == "error";
+            if (unread && (cell.row >= table.GetRowCount() || cell.column >= width))
+                continue;
             ASSERT_LT(cell.row, table.GetRowCount());
             ASSERT_LT(cell.column, width);
             const std::string& ours = table.rows[cell.row].cells[cell.column];
@@ -260,9 +266,9 @@ TEST(WorkbookOracle, CellTextsAsTheImporterReadsThem)
         {"dates.xls", 3, 0, "12/31/2010 23:59"},
         {"dates1904.xls", 0, 0, "06/17/2000 00:00"},
         {"dates1904.xls", 2, 0, "06/17/2000 22:48"},
-        {"booleans.xls", 0, 0, "1"},
-        {"booleans.xls", 0, 1, "0"},
-        {"booleans.xls", 1, 0, "ERROR"},
+        {"booleans.xls", 0, 0, ""}, // BOOLERR: not read
+        {"booleans.xls", 0, 1, ""},
+        {"booleans.xls", 1, 0, ""},
         {"texts.xls", 1, 1, "Gr\xFC\xDF" "e aus K\xF6ln"},
         {"texts.xls", 2, 1, "Preis 5 \x80"},
         {"texts.xls", 4, 1, "Kanji ??"},

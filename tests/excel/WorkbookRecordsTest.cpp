@@ -91,12 +91,18 @@ TEST(WorkbookRecords, CellRecordsGiveTheirTexts)
          {{0, 0, "06/18/2000 00:00"}}},
         {"1904 date system", Record(0x027E, Cell(0, 0, 1).U32(((36694 - 1462) << 2) | 2)) + Record(0x0203, Cell(0, 1, 2).F64(36694.95 - 1462)),
          {Record(0x0022, Bytes().U16(1))}, 1, 2, {{0, 0, "06/17/2000 00:00"}, {0, 1, "06/17/2000 22:48"}}},
+        {"a number format with quoted text is no date",
+         Record(0x0203, Cell(0, 0, 4).F64(12.5)),
+         {Record(0x041E, Bytes().U16(164).U16(11).U8(0).Text("0.00 \"Summe\"")),
+          Record(0x00E0, Bytes().U16(0).U16(164).U16(0x0001).Text(std::string(14, '\0')))},
+         1, 1, {{0, 0, "12.50000000"}}},
         {"XF index beyond the XF records: no format", Record(0x027E, Cell(0, 0, 99).U32(rkDate)), {}, 1, 1, {{0, 0, "36694"}}},
         {"LABEL 8-bit", Record(0x0204, Cell(0, 0, 0).U16(3).U8(0).Text("abc")), {}, 1, 1, {{0, 0, "abc"}}},
         {"LABEL 16-bit narrowed to Windows-1252", Record(0x0204, Cell(0, 0, 0).U16(4).U8(1).U16('P').U16('a').U16('c').U16(0x20AC)), {}, 1, 1, {{0, 0, "Pac\x80"}}},
         {"LABEL longer than its record", Record(0x0204, Cell(0, 0, 0).U16(200).U8(0).Text("cut")), {}, 1, 1, {{0, 0, "cut"}}},
-        {"BOOLERR", Record(0x0205, Cell(0, 0, 0).U8(1).U8(0)) + Record(0x0205, Cell(0, 1, 0).U8(0).U8(0)) + Record(0x0205, Cell(0, 2, 0).U8(7).U8(1)),
-         {}, 1, 3, {{0, 0, "1"}, {0, 1, "0"}, {0, 2, "ERROR"}}},
+        {"BOOLERR is not read", Record(0x0205, Cell(0, 0, 0).U8(1).U8(0)) + Record(0x0205, Cell(0, 1, 0).U8(0).U8(0)) + Record(0x0205, Cell(0, 2, 0).U8(7).U8(1)) +
+         Record(0x0205, Cell(1, 0, 0).U8(0x2A).U8(1)) + Record(0x027E, Cell(1, 3, 0).U32(rk12)),
+         {}, 2, 4, {{0, 0, ""}, {0, 1, ""}, {0, 2, ""}, {1, 0, ""}, {1, 3, "12"}}},
         {"FORMULA results", Record(0x0006, Cell(0, 0, 0).F64(3.5).Text(std::string(8, '\0'))) +
                                 Record(0x0006, Cell(0, 1, 0).U8(1).U8(0).U8(1).U8(0).U8(0).U8(0).U16(0xFFFF).Text(std::string(8, '\0'))) +
                                 Record(0x0006, Cell(0, 2, 0).U8(2).U8(0).U8(7).U8(0).U8(0).U8(0).U16(0xFFFF).Text(std::string(8, '\0'))) +
