@@ -37,9 +37,10 @@ class CExcelBook
 public:
     using ProgressCallback = std::function<void(const CStr& text, int percent)>;
 
-    // Table cells (rows times columns, over all sheets) a workbook may have:
-    // far above what the program's workbooks hold, and a bound on the memory
-    // a hostile file can make the reader take.
+    // Cells stored and table rows (over all sheets) a workbook may have: far
+    // above what the program's workbooks hold, and a bound on the memory a
+    // hostile file can make the reader take. Cells that no record fills cost
+    // nothing, however far out the filled ones lie.
     static const long long kMaxCells = 1LL << 22;
     // What a sheet costs beside its cells, counted against the same bound.
     static const long long kCellsPerSheet = 64;
@@ -74,7 +75,7 @@ public:
     bool Is1904() const { return dates1904; }
     const CByteBuffer* GetWorkbookStream() const { return workbookStream; }
 
-    // A sheet's table goes from `oldCells` to `newCells` cells; throws when
+    // A sheet's cells and rows go from `oldCells` to `newCells`; throws when
     // the workbook would hold more than kMaxCells.
     void ChargeCells(long long oldCells, long long newCells);
 

@@ -1,6 +1,8 @@
 #pragma once
 // One cell of a worksheet table: a value and the cell's format record.
 
+#include <utility>
+
 #include "excel/CVariant.h"
 
 class CExcelXF;
@@ -10,11 +12,18 @@ public:
     CExcelCell() : xf(nullptr) {}
     CExcelCell(const CVariant& value, CExcelXF* format) : CVariant(value), xf(format) {}
     CExcelCell(const CExcelCell& other) : CVariant(other), xf(other.xf) {}
+    CExcelCell(CExcelCell&& other) noexcept : CVariant(std::move(other)), xf(other.xf) {}
     ~CExcelCell() override = default;
 
     CExcelCell& operator=(const CExcelCell& other)
     {
         CVariant::operator=(other);
+        xf = other.xf;
+        return *this;
+    }
+    CExcelCell& operator=(CExcelCell&& other) noexcept
+    {
+        CVariant::operator=(std::move(other));
         xf = other.xf;
         return *this;
     }

@@ -45,47 +45,71 @@ bool FitsInt(double x)
 }
 }
 
+size_t CellRow::Find(size_t column) const
+{
+    size_t low = 0, high = cells.size();
+    while (low < high) {
+        const size_t middle = (low + high) / 2;
+        if (cells[middle].column < column)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+const CExcelCell* CellRow::Get(size_t column) const
+{
+    const size_t i = Find(column);
+    return i < cells.size() && cells[i].column == column ? &cells[i].cell : nullptr;
+}
+
+CExcelCell* CellRow::Get(size_t column)
+{
+    return const_cast<CExcelCell*>(static_cast<const CellRow*>(this)->Get(column));
+}
+
+CExcelCell* CellRow::Provide(size_t column)
+{
+    // Records come in column order: the new cell usually goes at the end.
+    if (cells.empty() || cells.back().column < column) {
+        cells.emplace_back(column);
+        return &cells.back().cell;
+    }
+    const size_t i = Find(column);
+    if (cells[i].column != column)
+        cells.emplace(cells.begin() + static_cast<std::ptrdiff_t>(i), column);
+    return &cells[i].cell;
+}
+
+size_t CellRow::CountFrom(size_t column) const
+{
+    return cells.size() - Find(column);
+}
+
 void CellRow::Resize(size_t n)
 {
-    const size_t old = Count();
-    if (n <= old) {
-        SetCount(n);
-        return;
-    }
-    Slots().SetCount(n);
-    for (size_t i = old; i < n; ++i)
-        *Slots().At(i) = nullptr;
+    cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(Find(n)), cells.end());
 }
 
 CExcelSheet::CExcelSheet(const CStr& name_, uint32_t streamOffset_, CExcelBook* book_)
     : name(name_), book(book_), biffVersion(0), streamOffset(streamOffset_), recordStream(1024),
-      stringPending(false), formulaRow(0), formulaColumn(0)
+      columnCount(0), storedCells(0), stringPending(false), formulaRow(0), formulaColumn(0)
 {
     textBuffer[0] = 0;
     Resize(1, 1);
 }
 
-CExcelCell* CellRow::Provide(size_t column)
-{
-    CExcelCell* cell = Get(column);
-    if (!cell) {
-        cell = new CExcelCell();
-        *Slots().At(column) = cell;
-    }
-    return cell;
-}
-
 int CExcelSheet::ColumnCount() const
 {
-    return rows.Count() != 0 ? static_cast<int>(rows.Get(0)->Count()) : 0;
+    return rows.Count() != 0 ? columnCount : 0;
 }
 
 const CExcelCell* CExcelSheet::GetCell(int row, int column) const
 {
-    if (row < 0 || column < 0 || row >= RowCount())
+    if (row < 0 || column < 0 || row >= RowCount() || column >= ColumnCount())
         return nullptr;
-    const CellRow* cells = rows.Get(row);
-    return static_cast<size_t>(column) < cells->Count() ? cells->Get(column) : nullptr;
+    return rows.Get(row)->Get(static_cast<size_t>(column));
 }
 
 void CExcelSheet::ReportProgress(size_t position, size_t length, int& lastPercent)
@@ -212,29 +236,11 @@ void CExcelSheet::HandleRecord(uint16_t id, size_t size, const unsigned char* da
         SetCell(GetU16(data, 0), GetU16(data, 2), CVariant(book->GetSST().Get(index)), XFAt(data));
         break;
     }
-    case kDimensions: {
-        uint32_t lastRow, lastColumn;
-        if (size >= 14 && IsBiff8()) {
-            lastRow = GetU32(data, 4);
-            lastColumn = GetU16(data, 10);
-        } else if (size >= 10) {
-            lastRow = GetU16(data, 2);
-            lastColumn = GetU16(data, 6);
-        } else {
-            return;
-        }
-        if (lastRow != 0)
-            --lastRow;
-        if (lastColumn != 0)
-            --lastColumn;
-        // Only a hint: it widens the table, within the sheet limits.
-        if (lastRow > 0 && lastColumn > 0 && lastRow <= MaxRows && lastColumn <= MaxColumns) {
-            const int wantRows = static_cast<int>(lastRow) > RowCount() ? static_cast<int>(lastRow) : RowCount();
-            const int wantColumns = static_cast<int>(lastColumn) > ColumnCount() ? static_cast<int>(lastColumn) : ColumnCount();
-            Resize(wantRows, wantColumns);
-        }
+    case kDimensions:
+        // Not used: the table spans the cells stored. The range counts in
+        // cells that hold no value (a formatted blank far out), which must
+        // cost nothing.
         break;
-    }
     case kNumber:
         if (size >= 14)
             SetCell(GetU16(data, 0), GetU16(data, 2), CVariant(GetDouble(data, 6)), XFAt(data));
@@ -286,10 +292,7 @@ int CExcelSheet::SetCell(int row, int column, const CVariant& value, CExcelXF* x
     if (column >= ColumnCount())
         Resize(RowCount(), column + 1);
 
-    CellRow* cells = rows.Get(row);
-    if (static_cast<size_t>(column) >= cells->Count())
-        return 0; // a row that could not be resized
-    CExcelCell* cell = cells->Provide(column);
+    CExcelCell* cell = ProvideCell(rows.Get(row), column);
     const int type = value.GetType();
     if (FormatType(xf) == CVariant::DateTime && (type == CVariant::Int || type == CVariant::Double))
         cell->CVariant::operator=(CVariant(CDateTime(DateSerial(value.ToReal()))));
@@ -299,36 +302,50 @@ int CExcelSheet::SetCell(int row, int column, const CVariant& value, CExcelXF* x
     return 1;
 }
 
-void CExcelSheet::Resize(int rowCount, int columnCount)
+CExcelCell* CExcelSheet::ProvideCell(CellRow* row, int column)
+{
+    const size_t held = row->StoredCount();
+    CExcelCell* cell = row->Provide(static_cast<size_t>(column));
+    if (row->StoredCount() != held) {
+        ++storedCells;
+        if (book)
+            book->ChargeCells(0, 1);
+    }
+    return cell;
+}
+
+// What the table costs is its rows and the cells they hold, never the area
+// they span: both count against the book's bound.
+void CExcelSheet::Resize(int rowCount, int newColumnCount)
 {
     if (rowCount < 0)
         rowCount = 0;
-    if (columnCount < 0)
-        columnCount = 0;
-    if (columnCount > MaxColumns)
+    if (newColumnCount < 0)
+        newColumnCount = 0;
+    if (newColumnCount > MaxColumns)
         throw CException(CStr("Can't have more than 256 columns in a spreadsheet.\nYou've requested ") +
-                         CStr(columnCount) + " columns");
+                         CStr(newColumnCount) + " columns");
     if (rowCount > MaxRows)
         throw CException(CStr("Can't have more than 65535 rows in a spreadsheet.\nYou've requested ") +
                          CStr(rowCount) + " rows");
-    const int oldRows = RowCount(), oldColumns = ColumnCount();
+    const int oldRows = RowCount();
+    const int kept = oldRows < rowCount ? oldRows : rowCount;
+    long long dropped = 0;
+    for (int r = kept; r < oldRows; ++r)
+        dropped += static_cast<long long>(rows.Get(r)->StoredCount());
+    if (newColumnCount < columnCount)
+        for (int r = 0; r < kept; ++r)
+            dropped += static_cast<long long>(rows.Get(r)->CountFrom(static_cast<size_t>(newColumnCount)));
     if (book)
-        book->ChargeCells(static_cast<long long>(oldRows) * oldColumns,
-                          static_cast<long long>(rowCount) * columnCount);
-    columns.Resize(columnCount);
-    rows.SetCount(rowCount);
-    const int from = columnCount != oldColumns ? 0 : (oldRows < rowCount ? oldRows : rowCount);
-    for (int r = from; r < rowCount; ++r) {
-        try {
-            rows.Get(r)->Resize(columnCount);
-        } catch (const CException& e) {
-            printf("Can't resize the row %i: %s\n", r, e.GetMessage().c_str());
-            return;
-        } catch (...) {
-            printf("Can't resize the row %i\n", r);
-            return;
-        }
-    }
+        book->ChargeCells(oldRows + storedCells, rowCount + storedCells - dropped);
+
+    columns.Resize(newColumnCount);
+    if (newColumnCount < columnCount)
+        for (int r = 0; r < kept; ++r)
+            rows.Get(r)->Resize(static_cast<size_t>(newColumnCount));
+    rows.SetCount(static_cast<size_t>(rowCount));
+    columnCount = newColumnCount;
+    storedCells -= dropped;
 }
 
 int CExcelSheet::ClearCells()
@@ -336,9 +353,8 @@ int CExcelSheet::ClearCells()
     recordStream.Reset();
     for (size_t r = 0; r < rows.Count(); ++r) {
         CellRow* cells = rows.Get(r);
-        for (size_t c = 0; c < cells->Count(); ++c)
-            if (CExcelCell* cell = cells->Get(c))
-                cell->SetNull();
+        for (size_t i = 0; i < cells->StoredCount(); ++i)
+            cells->CellAt(i).SetNull();
     }
     return RowCount();
 }
@@ -353,9 +369,8 @@ int CExcelSheet::SetXFRange(CExcelXF* xf, int firstRow, int firstColumn, int las
         lastColumn = ColumnCount() - 1;
     for (int r = firstRow < 0 ? 0 : firstRow; r <= lastRow; ++r) {
         CellRow* cells = rows.Get(r);
-        for (int c = firstColumn < 0 ? 0 : firstColumn; c <= lastColumn && static_cast<size_t>(c) < cells->Count(); ++c) {
-            cells->Provide(c)->SetXF(xf);
-        }
+        for (int c = firstColumn < 0 ? 0 : firstColumn; c <= lastColumn; ++c)
+            ProvideCell(cells, c)->SetXF(xf);
     }
     return 1;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "excel/CExcelCell.h"
 #include "excel/CExcelColInfo.h"
@@ -15,18 +16,41 @@ class CByteBuffer;
 class CExcelBook;
 class CExcelXF;
 
-// One row of the table. A slot that no record filled holds no cell (null):
-// it reads as an empty value, and a sparse sheet costs a pointer per cell.
-class CellRow : public COwningArray<CExcelCell>
+// One row of the table: the cells that records filled, in column order, each
+// with its column. A column without a cell reads as an empty value, so a row
+// costs what it holds, however far out its cells lie.
+class CellRow
 {
 public:
     CellRow() : height(0xFF) {}
-    // Grows with empty slots, or destroys the surplus cells.
-    void Resize(size_t n);
-    // The cell at `column` (within the row), made empty when there is none yet.
+    // One past the last column that holds a cell; 0 for a row without cells.
+    size_t Count() const { return cells.empty() ? 0 : cells.back().column + 1u; }
+    // The cell at `column`, or null when the row holds none there.
+    const CExcelCell* Get(size_t column) const;
+    CExcelCell* Get(size_t column);
+    // The cell at `column`, made empty when there is none yet.
     CExcelCell* Provide(size_t column);
+    // Destroys the cells at column `n` and beyond.
+    void Resize(size_t n);
+    // How many cells the row holds at `column` and beyond.
+    size_t CountFrom(size_t column) const;
+    // The cells held, in column order.
+    size_t StoredCount() const { return cells.size(); }
+    size_t ColumnAt(size_t i) const { return cells[i].column; }
+    const CExcelCell& CellAt(size_t i) const { return cells[i].cell; }
+    CExcelCell& CellAt(size_t i) { return cells[i].cell; }
 
     int height;
+
+private:
+    struct Entry {
+        Entry(size_t c) : column(static_cast<uint16_t>(c)) {}
+        uint16_t column;
+        CExcelCell cell;
+    };
+    size_t Find(size_t column) const;
+
+    std::vector<Entry> cells;
 };
 
 class RowArray : public COwningArray<CellRow>
@@ -46,7 +70,7 @@ public:
 
     int SetCell(int row, int column, const CVariant& value, CExcelXF* xf);
     int SetNumber(int row, int column, double x, int integral, CExcelXF* xf);
-    void Resize(int rowCount, int columnCount);
+    void Resize(int rowCount, int newColumnCount);
 
     int RowCount() const { return static_cast<int>(rows.Count()); }
     int ColumnCount() const;
@@ -56,7 +80,8 @@ public:
     const ColInfoArray& GetColumns() const { return columns; }
     // The row's cells; a slot may be null (an empty cell).
     const CellRow* GetRow(int row) const { return rows.Get(row); }
-    // The cell at (row, column), or null when it is empty or outside the table.
+    // The cell at (row, column), or null when no record filled it or it lies
+    // outside the table.
     const CExcelCell* GetCell(int row, int column) const;
 
     int ClearCells();
@@ -73,6 +98,7 @@ private:
     double DateSerial(double x) const;
     bool IsBiff8() const { return biffVersion >= 0x0600; }
     void ReportProgress(size_t position, size_t length, int& lastPercent);
+    CExcelCell* ProvideCell(CellRow* row, int column);
 
     CStr name;
     char textBuffer[68];
@@ -82,6 +108,10 @@ private:
     uint32_t streamOffset;
     CExcelRecordStream recordStream;
     RowArray rows;
+    // The table's width: a row holds cells in columns below it only.
+    int columnCount;
+    // Cells held by all rows together.
+    long long storedCells;
     // The cell of the last FORMULA whose text result follows in a STRING record.
     bool stringPending;
     int formulaRow;

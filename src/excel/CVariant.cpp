@@ -59,6 +59,13 @@ CVariant::CVariant(const char* text) : CVariant() { SetString(text, 0); }
 CVariant::CVariant(const CDateTime& v) : CVariant() { SetDateTime(v); }
 CVariant::CVariant(const CVariant& other) : CVariant() { Assign(other); }
 
+CVariant::CVariant(CVariant&& other) noexcept
+    : value(other.value), capacity(other.capacity), length(other.length), type(other.type),
+      isNull(other.isNull)
+{
+    other.LeaveEmpty();
+}
+
 CVariant::~CVariant()
 {
     FreeData();
@@ -69,6 +76,30 @@ CVariant& CVariant::operator=(const CVariant& other)
     if (this != &other)
         Assign(other);
     return *this;
+}
+
+CVariant& CVariant::operator=(CVariant&& other) noexcept
+{
+    if (this != &other) {
+        FreeData();
+        value = other.value;
+        capacity = other.capacity;
+        length = other.length;
+        type = other.type;
+        isNull = other.isNull;
+        other.LeaveEmpty();
+    }
+    return *this;
+}
+
+void CVariant::LeaveEmpty()
+{
+    type = Empty;
+    length = 0;
+    capacity = 0;
+    isNull = 0;
+    value.data = nullptr;
+    value.intValue = 0;
 }
 
 void CVariant::FreeData()
@@ -95,11 +126,7 @@ void CVariant::Assign(const CVariant& source)
     default:
         // An empty source empties the destination: an assignment is a copy.
         FreeData();
-        type = Empty;
-        length = 0;
-        capacity = 0;
-        value.data = nullptr;
-        value.intValue = 0;
+        LeaveEmpty();
         break;
     }
     isNull = source.isNull;

@@ -31,9 +31,12 @@ public:
     CVariant(const char* text);
     CVariant(const CDateTime& value);
     CVariant(const CVariant& other);
+    // Takes over the other value's block; the other value is left empty.
+    CVariant(CVariant&& other) noexcept;
     virtual ~CVariant();
 
     CVariant& operator=(const CVariant& other);
+    CVariant& operator=(CVariant&& other) noexcept;
     void Assign(const CVariant& source);
 
     void SetInt(int value);
@@ -75,6 +78,8 @@ protected:
 
 private:
     void SetOwnedText(int16_t newType, const char* text, int count);
+    // Empty, without a block (the caller has freed or handed it on).
+    void LeaveEmpty();
     [[noreturn]] static void ThrowCantConvert();
     bool HoldsBlock() const { return (type & (String | Text | Blob)) != 0; }
     const char* TextOrEmpty() const;

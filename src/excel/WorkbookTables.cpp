@@ -6,28 +6,45 @@
 #include "excel/CExcelBook.h"
 
 namespace {
+
+// The tables hold a text for every cell of each sheet's rectangle, filled or
+// not, so a lone cell far out makes a large table. Together they may hold as
+// many as one full sheet: a stray cell anywhere still loads, while no file
+// can make the tables take more.
+const long long kMaxTableCells = static_cast<long long>(CExcelSheet::MaxRows) * CExcelSheet::MaxColumns;
+
+long long TableCells(const CExcelBook& book)
+{
+    long long cells = 0;
+    for (int i = 0; i < book.SheetCount(); ++i)
+        cells += static_cast<long long>(book.GetSheet(i)->RowCount()) * book.GetSheet(i)->ColumnCount();
+    return cells;
+}
+
 void CopySheet(const CExcelSheet& sheet, SheetTable& table)
 {
     table.name = sheet.GetName().c_str();
-    const int columns = sheet.ColumnCount();
+    const size_t columns = static_cast<size_t>(sheet.ColumnCount());
     table.rows.resize(static_cast<size_t>(sheet.RowCount()));
     for (int r = 0; r < sheet.RowCount(); ++r) {
         std::vector<std::string>& cells = table.rows[r].cells;
-        cells.resize(static_cast<size_t>(columns));
+        cells.resize(columns);
         const CellRow* row = sheet.GetRow(r);
-        const int stored = static_cast<int>(row->Count()) < columns ? static_cast<int>(row->Count()) : columns;
-        for (int c = 0; c < stored; ++c)
-            if (const CExcelCell* cell = row->Get(c))
-                cells[c] = cell->ToString().c_str();
+        for (size_t i = 0; i < row->StoredCount(); ++i)
+            if (row->ColumnAt(i) < columns)
+                cells[row->ColumnAt(i)] = row->CellAt(i).ToString().c_str();
     }
 }
-}
+
+} // namespace
 
 bool WorkbookTables::Load(const std::string& path)
 {
     try {
         CExcelBook book("");
         const bool opened = book.Open(path.c_str()) != 0;
+        if (TableCells(book) > kMaxTableCells)
+            return false;
         // Built aside, so a failure part way leaves the tables as they were.
         std::vector<SheetTable> loaded(static_cast<size_t>(book.SheetCount()));
         for (int i = 0; i < book.SheetCount(); ++i)

@@ -227,8 +227,20 @@ std::string XlwtFolder()
 
 TEST(WorkbookOracle, XlwtWorkbooks)
 {
-    for (const char* name : {"numbers.xls", "texts.xls", "dates.xls", "dates1904.xls", "booleans.xls", "sheets.xls"})
+    for (const char* name : {"numbers.xls", "texts.xls", "dates.xls", "dates1904.xls", "booleans.xls", "sheets.xls", "sparse.xls"})
         ExpectAsOracleReads(XlwtFolder() + "/" + name);
+}
+
+// The used range that the file records reaches a formatted blank far out;
+// the table spans the cells that hold values, as xlrd's does.
+TEST(WorkbookOracle, AFormattedBlankFarOutCostsNothing)
+{
+    WorkbookTables tables;
+    ASSERT_TRUE(tables.Load(XlwtFolder() + "/sparse.xls"));
+    ASSERT_EQ(tables.GetCount(), 1);
+    EXPECT_EQ(tables.sheets[0].GetRowCount(), 2);
+    EXPECT_EQ(tables.sheets[0].rows[0].GetCount(), 2);
+    EXPECT_EQ(tables.sheets[0].rows[1].cells[1], "12.50000000");
 }
 
 TEST(WorkbookOracle, CommittedWorkbooks)

@@ -124,7 +124,7 @@ TEST(WorkbookRecords, CellRecordsGiveTheirTexts)
         {"cells beyond the last column or row are dropped",
          Record(0x027E, Cell(65534, 65535, 0).U32(rk12)) + Record(0x027E, Cell(0, 256, 0).U32(rk12)) + Record(0x027E, Cell(65535, 0, 0).U32(rk12)),
          {}, 1, 1, {{0, 0, ""}}},
-        {"DIMENSIONS widens the table one short", Record(0x0200, Bytes().U32(0).U32(20).U16(0).U16(5).U16(0)), {}, 19, 4, {}},
+        {"DIMENSIONS does not size the table", Record(0x0200, Bytes().U32(0).U32(20).U16(0).U16(5).U16(0)), {}, 1, 1, {}},
         {"DIMENSIONS, then a cell in its last row and column",
          Record(0x0200, Bytes().U32(0).U32(20).U16(0).U16(5).U16(0)) + Record(0x027E, Cell(19, 4, 0).U32(rk12)), {}, 20, 5, {{19, 4, "12"}}},
         {"DIMENSIONS beyond the sheet limits is ignored", Record(0x0200, Bytes().U32(0).U32(0xFFFFFFFF).U16(0).U16(0xFFFF).U16(0)), {}, 1, 1, {}},
@@ -198,6 +198,10 @@ TEST(WorkbookRecords, FailuresCarryTheirMessages)
     for (int i = 0; i < 70000; ++i)
         manySheets += Record(0x0085, Bytes().U32(0).U16(0).U8(1).U8(0).Text("s"));
     manySheets += EOFRecord();
+    // Each sheet holds one cell, in its last row: 65535 rows to keep.
+    const std::vector<std::string> names(70, "s");
+    const std::vector<std::string> lastRows(70, Record(0x027E, Cell(65534, 0, 0).U32(6)));
+    const std::string tallSheets = Biff8Workbook(StandardXFs(), names, lastRows);
     const std::vector<Case> cases = {
         {"shared string index equal to the count", OneSheet(Record(0x00FD, Cell(0, 0, 0).U32(3)), {sst}),
          "The SST index is out of range, SST=3\n"},
@@ -207,8 +211,7 @@ TEST(WorkbookRecords, FailuresCarryTheirMessages)
         {"negative record size", negative, "Error in file ../src/excel/CExcelBook[230]: Record size is negative, record @ offset 00001a"},
         {"record running past the stream", BOF(0x0600, 0x0005) + Bytes().U16(0x0042).U16(100).U16(1252).data,
          "Record runs past the end of the stream, record @ offset 000014"},
-        {"too many cells", OneSheet(Record(0x027E, Cell(65000, 255, 0).U32(6))),
-         "The workbook is too large: its sheets would hold more than 4194304 cells"},
+        {"too many rows", tallSheets, "The workbook is too large: its sheets would hold more than 4194304 cells"},
         {"too many sheets", manySheets,
          "Error parsing Workbook records:\nThe workbook is too large: its sheets would hold more than 4194304 cells"},
     };
@@ -219,6 +222,22 @@ TEST(WorkbookRecords, FailuresCarryTheirMessages)
         EXPECT_FALSE(tables.Load(AsFile(c.stream)));
         EXPECT_EQ(tables.GetCount(), 0);
     }
+}
+
+// The reader keeps the cells stored and their rows; the tables a text for
+// every cell of each sheet's rectangle, bounded to one full sheet's worth.
+TEST(WorkbookRecords, FarCellsCostTheirRowsNotTheirArea)
+{
+    const std::string far = Record(0x027E, Cell(65534, 255, 0).U32(6));
+    EXPECT_EQ(OpenError(Biff8Workbook(StandardXFs(), {"a", "b"}, {far, far})), "");
+    WorkbookTables tables;
+    EXPECT_FALSE(tables.Load(AsFile(Biff8Workbook(StandardXFs(), {"a", "b"}, {far, far}))));
+    EXPECT_EQ(tables.GetCount(), 0);
+
+    ASSERT_TRUE(tables.Load(AsFile(OneSheet(Record(0x027E, Cell(65534, 0, 0).U32(6))))));
+    ASSERT_EQ(tables.sheets[0].GetRowCount(), 65535);
+    EXPECT_EQ(tables.sheets[0].rows[65534].cells[0], "1");
+    EXPECT_EQ(tables.sheets[0].rows[0].cells[0], "");
 }
 
 TEST(WorkbookRecords, SheetSizeLimits)
