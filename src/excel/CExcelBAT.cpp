@@ -98,20 +98,27 @@ void CExcelBAT::Allocate(uint32_t n)
 void CExcelBAT::Build(PropertyArray& entries, int32_t first)
 {
     // Sectors that the streams and the tables need.
-    uint32_t needed = 0;
+    uint32_t needed = 0, streamSectors = 0;
     for (int i = 0; i < entries.Count(); ++i) {
         const uint32_t count = CeilDiv(entries.Get(i)->GetSize(), 512);
         needed += count + 1 + (count == 0 ? 1 : 0);
+        streamSectors += count;
     }
     fatSectorCount = CeilDiv(needed, 128);
-    const uint32_t fatBytes = CeilDiv((xbatCount + 129 * fatSectorCount) * 4 + 8, 512) * 512;
-    fatSectorCount = fatBytes / 512;
-    // Room for the FAT sector numbers past the header's 109 slots.
-    if (fatSectorCount > kHeaderSlots) {
-        const uint32_t wanted = CeilDiv(fatSectorCount - kHeaderSlots, 127);
+    fatSectorCount = CeilDiv((xbatCount + 129 * fatSectorCount) * 4 + 8, 512);
+    // The FAT holds an entry for every sector of the streams, of the XBAT, of
+    // itself and for the directory sector after it; more FAT sectors may need
+    // more XBAT sectors, and both need entries: grow both until they fit.
+    for (;;) {
+        const uint32_t wanted = fatSectorCount > kHeaderSlots ? CeilDiv(fatSectorCount - kHeaderSlots, 127) : 0;
         if (wanted > xbatCount)
             xbatCount = wanted;
+        const uint32_t used = streamSectors + xbatCount + fatSectorCount + 1;
+        if (used <= fatSectorCount * 128)
+            break;
+        fatSectorCount = CeilDiv(used, 128);
     }
+    const uint32_t fatBytes = fatSectorCount * 512;
 
     xbatStart = xbatCount != 0 ? first : -2;
     firstFatSector = first + static_cast<int32_t>(xbatCount);
@@ -138,9 +145,11 @@ void CExcelBAT::Build(PropertyArray& entries, int32_t first)
     fat.SetLength(fatBytes);
     const uint32_t capacity = fatBytes / 4;
     uint32_t next = 0;
+    // A file whose table misses an entry cannot be read: refuse to make one.
     auto put = [&](int32_t value) {
-        if (next < capacity)
-            PutI32(fat.Data(), 4 * next, value);
+        if (next >= capacity)
+            throw CException("The allocation table is too small for the Excel file");
+        PutI32(fat.Data(), 4 * next, value);
         ++next;
     };
     for (int i = 0; i < entries.Count(); ++i) {

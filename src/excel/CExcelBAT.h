@@ -24,6 +24,10 @@ public:
     // Writer side.
     void Reset();
     void Allocate(uint32_t n);
+    // Lays the entries' streams out from sector 0 and the extended table,
+    // the FAT and the directory sector after them from sector `first` on;
+    // sizes the FAT and the extended table together, so every sector has
+    // its entry (throws CException rather than leave one out).
     void Build(PropertyArray& entries, int32_t first);
 
     int32_t firstFatSector;

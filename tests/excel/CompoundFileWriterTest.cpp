@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,43 @@ TEST(CompoundFileWriter, AllocateSizesTheTables)
         EXPECT_EQ(bat.fatSectorCount, c.fatSectors) << c.sectors;
         EXPECT_EQ(bat.xbatCount, c.xbatSectors) << c.sectors;
         EXPECT_EQ(bat.fat.Length(), c.fatSectors * 512u);
+    }
+}
+
+TEST(CompoundFileWriter, TablesHoldAnEntryForEverySector)
+{
+    // Streams around the sizes where the FAT outgrows the header's 109
+    // slots, and where the extended table's entries tip it into one more
+    // FAT sector (48765 sectors, a 24,967,680-byte stream).
+    std::vector<uint32_t> sizes;
+    for (uint32_t n = 13800; n < 14100; ++n)
+        sizes.push_back(n);
+    for (uint32_t n = 48600; n < 48900; ++n)
+        sizes.push_back(n);
+    for (uint32_t n = 64 * 1024 - 200; n < 64 * 1024 + 100; ++n)
+        sizes.push_back(n);
+    for (uint32_t sectors : sizes) {
+        SCOPED_TRACE(sectors);
+        PropertyArray entries;
+        entries.Add(new CExcelProperty("Root Entry", 5, 1, -1, -1, 1, -2, 0));
+        entries.Add(new CExcelProperty("Workbook", 2, 1, -1, -1, -1, 0, sectors * 512));
+        CExcelBAT bat;
+        bat.Build(entries, static_cast<int32_t>(sectors));
+        const uint32_t entriesInFat = bat.fat.Length() / 4;
+        ASSERT_EQ(bat.fat.Length(), bat.fatSectorCount * 512);
+        ASSERT_GE(entriesInFat, sectors + bat.xbatCount + bat.fatSectorCount + 1);
+        ASSERT_GE(109 + 127 * bat.xbatCount, bat.fatSectorCount);
+        EXPECT_EQ(FatEntry(bat, static_cast<int>(sectors) - 1), -2);
+        for (uint32_t k = 0; k < bat.xbatCount; ++k)
+            ASSERT_EQ(FatEntry(bat, static_cast<int>(sectors + k)), -4);
+        for (uint32_t i = 0; i < bat.fatSectorCount; ++i) {
+            const int32_t sector = bat.firstFatSector + static_cast<int32_t>(i);
+            ASSERT_EQ(FatEntry(bat, sector), -3);
+            const int32_t listed = i < 109 ? GetI32(bat.sectorList.Data(), 4 * i)
+                                           : GetI32(bat.xbat.Data(), 512 * ((i - 109) / 127) + 4 * ((i - 109) % 127));
+            ASSERT_EQ(listed, sector) << "FAT sector " << i;
+        }
+        EXPECT_EQ(FatEntry(bat, bat.firstFatSector + static_cast<int>(bat.fatSectorCount)), -2); // the directory
     }
 }
 

@@ -305,9 +305,11 @@ std::string OurWorkbookStream(const std::string& path)
 
 TEST(WorkbookRoundTrip, ContainerHoldsTheStreamWhateverItsSize)
 {
-    // Small streams are padded past the mini-stream cut-off; the largest
-    // needs more FAT sectors than the header lists (an extended table).
-    for (size_t size : {size_t(100), size_t(4096), size_t(4097), size_t(512 * 300 + 3), size_t(8000000)}) {
+    // Small streams are padded past the mini-stream cut-off; the larger ones
+    // need more FAT sectors than the header lists (an extended table), the
+    // largest so many that the extended table's own entries need another
+    // FAT sector.
+    for (size_t size : {size_t(100), size_t(4096), size_t(4097), size_t(512 * 300 + 3), size_t(8000000), size_t(24967680)}) {
         SCOPED_TRACE(size);
         std::string data(size, '\0');
         for (size_t i = 0; i < size; ++i)
