@@ -27,7 +27,7 @@ void DrawTodayCurve(wxDC& dc, int w, int h, const PointArray& points, double nen
         return;
     auto x = [&](const Point& p) { return Trunc(w * (p.minuteOfDay - first) / span); };
     auto y = [&](const Point& p) { return h - Trunc(Finite(p.value) * h / nennleistung); };
-    dc.SetPen(wxPen(wxColour(wxS("Yellow")), 1, wxPENSTYLE_SOLID));
+    dc.SetPen(wxPen(NamedColour(wxS("Yellow")), 1, wxPENSTYLE_SOLID));
     for (size_t j = 1; j < points.size(); ++j)
         dc.DrawLine(x(points[j - 1]), y(points[j - 1]), x(points[j]), y(points[j]));
 }

@@ -5,8 +5,10 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include "report/EditorAddress.h"
+#include "report/ReplaceFile.h"
 #include "yield/Reporter.h"
 #include "yield/TextHelpers.h"
 
@@ -51,6 +53,12 @@ double GridStep(double maximum)
     return s;
 }
 
+wxColour NamedColour(const wxString& name)
+{
+    const wxColour colour = wxTheColourDatabase->Find(name);
+    return colour.IsOk() ? colour : *wxBLACK;
+}
+
 std::function<wxString(double)> KilowattPeakAxis(double nennleistung)
 {
     if (!(nennleistung > 0) || !std::isfinite(nennleistung))
@@ -84,7 +92,8 @@ wxFont ChartKit::CreditFont()
     return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
 }
 
-ChartKit::ChartKit(int width, int height, const wxColour& background) : w_(width), h_(height)
+ChartKit::ChartKit(int width, int height, const wxColour& background)
+    : w_(width), h_(height), rightUnitLeft_(width - Margin)
 {
     if (width <= 2 * Margin || height <= 2 * Margin)
         return;
@@ -128,7 +137,7 @@ void ChartKit::DrawValueGrid(double maximum, const std::function<wxString(double
     const double s = GridStep(maximum);
     if (s <= 0)
         return;
-    dc_.SetPen(wxPen(wxColour(wxS("green")), 1, wxPENSTYLE_DOT));
+    dc_.SetPen(wxPen(NamedColour(wxS("green")), 1, wxPENSTYLE_DOT));
     double g = s;
     for (int n = 0; g < maximum && n < MaxGridLines; ++n, g += s) {
         const int y = Row(g, maximum);
@@ -153,7 +162,8 @@ void ChartKit::DrawLeftUnit(const wxString& text, int lift)
 void ChartKit::DrawRightUnit(const wxString& text, int lift)
 {
     const wxSize e = Extent(text);
-    dc_.DrawText(text, w_ - e.x / 2 - Margin, Margin - e.y - lift);
+    rightUnitLeft_ = w_ - e.x / 2 - Margin;
+    dc_.DrawText(text, rightUnitLeft_, Margin - e.y - lift);
 }
 
 void ChartKit::DrawAxisLabel(const wxString& text, double centreX)
@@ -168,21 +178,26 @@ void ChartKit::DrawCentred(const wxString& text, int y)
     dc_.DrawText(text, w_ / 2 - e.x / 2, y);
 }
 
-void ChartKit::CreditLine()
+void ChartKit::CreditLine(CreditPlace place)
 {
+    if (!shown_)
+        return;
     dc_.SetFont(CreditFont());
     dc_.SetTextForeground(*wxBLACK);
     const wxString text(EditorAddress);
     const wxSize e = Extent(text);
-    dc_.DrawText(text, w_ - 2 - e.x, h_ - e.y);
-}
-
-int ChartKit::CreditLeft()
-{
-    const wxFont font = CreditFont();
-    wxCoord w = 0, h = 0;
-    dc_.GetTextExtent(wxString(EditorAddress), &w, &h, nullptr, nullptr, &font);
-    return w_ - 2 - w;
+    switch (place) {
+    case CreditPlace::TopRight:
+        dc_.DrawText(text, w_ - 2 - e.x, 0);
+        break;
+    case CreditPlace::BottomRight:
+        dc_.DrawText(text, w_ - 2 - e.x, h_ - e.y);
+        break;
+    case CreditPlace::UnitsRow:
+        // Standing on the frame's top edge like the units.
+        dc_.DrawText(text, rightUnitLeft_ - 4 - e.x, Margin - e.y);
+        break;
+    }
 }
 
 bool ChartKit::Save(const wxString& path)
@@ -197,8 +212,14 @@ bool ChartKit::Save(const wxString& path)
 
 bool SavePng(const wxBitmap& bitmap, const wxString& path)
 {
-    const wxImage image = bitmap.ConvertToImage();
     // The caller reports a failure in its own words; no toolkit box as well.
     wxLogNull quiet;
-    return image.IsOk() && image.SaveFile(path, wxBITMAP_TYPE_PNG);
+    const wxImage image = bitmap.ConvertToImage();
+    // Encoded in memory: saving to the file itself reports success on a full disk.
+    wxMemoryOutputStream png;
+    if (!image.IsOk() || !image.SaveFile(png, wxBITMAP_TYPE_PNG))
+        return false;
+    std::string bytes(png.GetLength(), '\0');
+    png.CopyTo(bytes.data(), bytes.size());
+    return ReplaceFile(path, bytes);
 }

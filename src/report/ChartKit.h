@@ -8,6 +8,19 @@
 
 class Reporter;
 
+// Where a chart kind has room for the credit line. Each place holds none of
+// that kind's texts, lines or bars; the credit line test measures it.
+enum class CreditPlace {
+    // The top rows: the day and cumulative charts set their titles 20 px down.
+    TopRight,
+    // Below the x labels, right of the centred bottom title (month chart).
+    BottomRight,
+    // The units row, left of the right unit: the year charts' title and
+    // legend can fill the top and bottom rows, the units row holds only
+    // "Verw" at its left.
+    UnitsRow,
+};
+
 // Drawing conventions shared by the month, year, cumulative and day charts:
 // a W x H bitmap with the plot frame at 40 px from every edge, whose bottom
 // edge is the zero line and whose top edge is the chart maximum.
@@ -47,18 +60,28 @@ public:
     void DrawAxisLabel(const wxString& text, double centreX);
     // Text centred on the chart's width with its top at y.
     void DrawCentred(const wxString& text, int y);
-    // The editor's address, small and black, in the bottom right corner.
-    void CreditLine();
-    // Left edge of the credit line, for texts that share the bottom row.
-    int CreditLeft();
+    // The editor's address, small and black, in a corner that the chart kind
+    // leaves free at every size down to 400 x 300 (see CreditPlace). Draw it
+    // last: the units row place goes by where the right unit was drawn.
+    void CreditLine(CreditPlace place);
     // Writes the PNG (replacing the file); false when that failed.
     bool Save(const wxString& path);
 
     static wxFont BodyFont();
     static wxFont CreditFont();
 
+    // While one of these lives, charts have no credit line: tests look at
+    // what the charts themselves put where it goes.
+    class CreditLineOff {
+    public:
+        CreditLineOff() { shown_ = false; }
+        ~CreditLineOff() { shown_ = true; }
+    };
+
 private:
+    static inline bool shown_ = true;
     int w_, h_;
+    int rightUnitLeft_;   // left edge of the right unit, once drawn
     bool ok_ = false;
     wxBitmap bitmap_;
     wxMemoryDC dc_;
@@ -74,6 +97,10 @@ int Trunc(double x);
 // A value safe to draw with: non-finite numbers count as 0.
 double Finite(double x);
 
+// A colour of the toolkit's colour database ("green" is 0,255,0; GTK's own
+// names differ); the lookup ignores case. Black for an unknown name.
+wxColour NamedColour(const wxString& name);
+
 // Right-axis values in kWh/kWp (grid value / nominal power); none without a
 // nominal power.
 std::function<wxString(double)> KilowattPeakAxis(double nennleistung);
@@ -82,7 +109,9 @@ std::function<wxString(double)> KilowattPeakAxis(double nennleistung);
 // when the size is big enough.
 bool ChartSizeFits(int width, int height, const wxString& path, Reporter* reporter);
 
-// Writes bitmap as PNG at path (replacing the file); false when that failed.
+// Writes bitmap as PNG at path the way pages are written (ReplaceFile): an
+// old file stays whole when the new one cannot be written. False on failure;
+// the caller reports it in its own words.
 bool SavePng(const wxBitmap& bitmap, const wxString& path);
 
 // name inside dir, joined with the platform's separator.

@@ -38,8 +38,10 @@ public:
     // Number of charts that were due and not saved.
     int Run()
     {
-        // A start after the end (a start date in the future) has no month in range.
-        if (settings_.Inbetriebnahme.IsValid() && now_.IsValid() && !range_.start.IsLaterThan(range_.end))
+        // The range goes by calendar months, as the pages do: a start date
+        // today without daily charts (the range starting after it ends, with
+        // yesterday) still draws its month and year charts, which they link.
+        if (settings_.Inbetriebnahme.IsValid() && now_.IsValid())
             DrawYears();
         Count(DrawCumulativeCo2Chart(settings_, model_, now_, reporter_));
         return failed_;

@@ -52,7 +52,7 @@ void DrawCurve(ChartKit& kit, const DoubleArray& series, double maximum)
     const size_t c = series.size();
     if (c <= 3)
         return;
-    kit.Dc().SetPen(wxPen(wxColour(wxS("blue")), 2, wxPENSTYLE_SOLID));
+    kit.Dc().SetPen(wxPen(NamedColour(wxS("blue")), 2, wxPENSTYLE_SOLID));
     const long long plotWidth = kit.Width() - 80;
     for (size_t i = 0; i + 1 < c; ++i) {
         const int x0 = int(plotWidth * (long long)i / (long long)c) + 40;
@@ -77,7 +77,7 @@ bool DrawCumulativeCo2Chart(const Settings& settings, const YieldModel& model,
         reporter.Log(wxS("Fehler beim Speichern\n"));
         return false;
     }
-    kit.Dc().SetPen(wxPen(wxColour(wxS("green")), 1, wxPENSTYLE_DOT));
+    kit.Dc().SetPen(wxPen(NamedColour(wxS("green")), 1, wxPENSTYLE_DOT));
     DrawMonthTicks(kit, settings, now, series.size());
     DrawCurve(kit, series, maximum);
     kit.DrawValueGrid(maximum, [](double g) { return FormatNumber(g * 0.7, 1); });
@@ -87,7 +87,7 @@ bool DrawCumulativeCo2Chart(const Settings& settings, const YieldModel& model,
     kit.DrawLeftUnit(wxS("MWh"));
     kit.DrawRightUnit(wxS("t CO2"));
 
-    kit.CreditLine();
+    kit.CreditLine(CreditPlace::TopRight);
     if (!kit.Save(path)) {
         reporter.Log(wxS("Fehler beim Speichern\n"));
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <wx/filename.h>
 
 #include "report/ChartKit.h"
 #include "yield/Reporter.h"
@@ -50,7 +51,7 @@ int Column(uint32_t minute, const TimeSpan& span, int plotWidth)
 void DrawHourGrid(ChartKit& kit, const TimeSpan& span)
 {
     wxDC& dc = kit.Dc();
-    dc.SetPen(wxPen(wxColour(wxS("green")), 1, wxPENSTYLE_DOT));
+    dc.SetPen(wxPen(NamedColour(wxS("green")), 1, wxPENSTYLE_DOT));
     for (uint32_t t = (span.first / 60 + 1) * 60; t <= span.last; t += 60) {
         const int x = Column(t, span, kit.Width() - 80);
         const wxString label = wxString::Format(wxS("%uh"), unsigned(t / 60));
@@ -106,7 +107,7 @@ bool DayChart::Draw(Reporter* reporter)
 
     ChartKit kit(width, height, background.IsOk() ? background : *wxWHITE);
     if (!kit.IsOk())
-        return false;
+        return SaveFailed(reporter);
     DrawHourGrid(kit, span);
     seriesTotals.assign(series.size(), 0);
     seriesMaxima.assign(series.size(), 0);
@@ -134,8 +135,15 @@ bool DayChart::Draw(Reporter* reporter)
         unitHeight = kit.Extent(rightLabel).y;
     }
     DrawLegend(kit, unitHeight);
-    kit.CreditLine();
-    return kit.Save(fileName);
+    kit.CreditLine(CreditPlace::TopRight);
+    return kit.Save(fileName) || SaveFailed(reporter);
+}
+
+bool DayChart::SaveFailed(Reporter* reporter) const
+{
+    if (reporter)
+        reporter->Log(wxS("Fehler beim Speichern von ") + wxFileName(fileName).GetFullName() + wxS("\n"));
+    return false;
 }
 
 wxString DayChart::LegendText(size_t i) const
@@ -148,8 +156,9 @@ void DayChart::DrawLegend(ChartKit& kit, int unitHeight)
 {
     wxDC& dc = kit.Dc();
     dc.SetFont(ChartKit::CreditFont());
-    // Many curves, and texts that do not fit the bottom line before the frame's
-    // right edge or the credit line, are listed inside the frame's top left corner.
+    // More than two curves are listed inside the frame's top left corner; so
+    // is a text that does not fit the bottom line before the frame's right
+    // edge, since the line below it lies outside the picture.
     int listY = 42;
     auto listed = [&](const wxString& text) {
         dc.DrawText(text, 42, listY);
@@ -157,7 +166,6 @@ void DayChart::DrawLegend(ChartKit& kit, int unitHeight)
     };
     int x = 40;
     const int bottomY = kit.Height() - unitHeight - 2;
-    const int bottomEnd = std::min(kit.Right(), kit.CreditLeft() - 4);
     for (size_t i = 0; i < series.size(); ++i) {
         const wxString text = LegendText(i);
         dc.SetTextForeground(Usable(series[i].colour));
@@ -166,7 +174,7 @@ void DayChart::DrawLegend(ChartKit& kit, int unitHeight)
             continue;
         }
         const int w = kit.Extent(text).x;
-        if (x + w > bottomEnd && x > 40) {
+        if (x + w > kit.Right() && x > 40) {
             listed(text);
             continue;
         }

@@ -36,8 +36,8 @@ public:
     void AddSeries(const Series& s) { series.push_back(s); }
 
     // Draws every curve and saves the file. False when no file was written
-    // (no series, a size too small for the plot frame, a failed save); only
-    // the size is reported, and only when a reporter is given.
+    // (no series, a size too small for the plot frame, a failed save); the
+    // last two are logged, once each, when a reporter is given.
     bool Draw(Reporter* reporter = nullptr);
 
     // Valid after Draw: the first series' energy in value-hours and last value.
@@ -51,6 +51,8 @@ public:
 
 private:
     wxString LegendText(size_t i) const;
+    // Logs that the file could not be written; false.
+    bool SaveFailed(Reporter* reporter) const;
     void DrawLegend(ChartKit& kit, int unitHeight);
 
     wxString unit;

@@ -2,6 +2,7 @@
 
 #include <wx/filename.h>
 
+#include "report/ChartKit.h"
 #include "report/DayChart.h"
 #include "report/HtmlPage.h"
 #include "report/SiteFrame.h"
@@ -46,7 +47,7 @@ void AddBestDay(const Settings& s, const YieldModel& model, const wxDateTime& da
     PointArray points;
     if (SelectDayPoints(model.totalPoints, best, points) == 0)
         return;
-    chart.AddSeries({points, DateText(best), wxColour(wxS("green"))});
+    chart.AddSeries({points, DateText(best), NamedColour(wxS("green"))});
     chart.SetTitle(wxS("Dag  verloop ") + DateText(day) + wxS("   Vergeleken met ") + DateText(best));
 }
 
@@ -68,12 +69,10 @@ bool DrawDayChart(const Settings& s, YieldModel& model, const wxDateTime& day,
         chart.SetRightAxisLabel(wxS("kW/kWp [%]"));
         chart.SetRightAxisFactor(1 / s.Nennleistung);
     }
-    chart.AddSeries({points, DateText(day), wxColour(wxS("blue"))});
+    chart.AddSeries({points, DateText(day), NamedColour(wxS("blue"))});
     if (s.Top)
         AddBestDay(s, model, day, now, chart);
     const bool drawn = chart.Draw(&reporter);
-    if (!drawn)
-        reporter.Log(wxS("Fehler beim Speichern von ") + day.Format(wxS("%Y%m%d")) + wxS(".png\n"));
     if (day.IsSameDate(now))
         model.currentPower = points.back().value;
     return drawn;
@@ -86,7 +85,8 @@ bool DrawComparisonChart(const Settings& s, const YieldModel& model, int count,
     DayChart chart(OutputPath(s, day, wxS("_.png")));
     chart.SetBackgroundColour(s.Grafikhintergrund);
     chart.SetSize(s.ImageWidth, s.ImageHeight);
-    chart.SetUnit(wxS("W"));
+    // The data logger's readings are stored in kW, the workbooks' in W.
+    chart.SetUnit(s.Quelle != 0 ? wxS("kW") : wxS("W"));
     chart.SetTitle(wxS("  Vergelijking omvormers op ") + DateText(day));
     for (int i = 0; i < count && i < static_cast<int>(model.inverterPoints.size()); ++i) {
         const PointArray& list = model.inverterPoints[static_cast<size_t>(i)];
@@ -99,10 +99,7 @@ bool DrawComparisonChart(const Settings& s, const YieldModel& model, int count,
         chart.AddSeries({points, name, ComparisonColour(i)});
     }
     // A day without curves has no chart, and that is no failure.
-    if (chart.GetSeries().empty() || chart.Draw(&reporter))
-        return true;
-    reporter.Log(wxS("Fehler beim Speichern von ") + day.Format(wxS("%Y%m%d")) + wxS("_.png\n"));
-    return false;
+    return chart.GetSeries().empty() || chart.Draw(&reporter);
 }
 
 bool WriteDayPage(const Settings& s, const wxDateTime& day, const wxString& linkBar,
@@ -134,7 +131,7 @@ bool WriteDayPage(const Settings& s, const wxDateTime& day, const wxString& link
 
 wxColour ComparisonColour(int inverter)
 {
-    return wxColour(wxString::FromAscii(kPalette[((inverter % 16) + 16) % 16]));
+    return NamedColour(wxString::FromAscii(kPalette[((inverter % 16) + 16) % 16]));
 }
 
 bool WriteDayChartsAndPages(const Settings& s, YieldModel& model, const wxDateTime& now,

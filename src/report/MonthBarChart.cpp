@@ -11,10 +11,10 @@ namespace {
 wxColour BarColour(double value, double maximum, unsigned j, unsigned highlight)
 {
     if (j == highlight)
-        return wxColour(wxS("violet red"));
+        return NamedColour(wxS("violet red"));
     if (value == maximum)
-        return wxColour(wxS("green"));
-    return wxColour(wxS("red"));
+        return NamedColour(wxS("green"));
+    return NamedColour(wxS("red"));
 }
 
 struct SlotGeometry {
@@ -43,17 +43,17 @@ void DrawSummary(ChartKit& kit, double expected, double average, double maximum)
 {
     wxDC& dc = kit.Dc();
     if (expected > 0 && expected < maximum) {
-        dc.SetPen(wxPen(wxColour(wxS("grey")), 2, wxPENSTYLE_SOLID));
+        dc.SetPen(wxPen(NamedColour(wxS("grey")), 2, wxPENSTYLE_SOLID));
         const int y = kit.Row(expected, maximum);
         dc.DrawLine(40, y, kit.Right(), y);
     }
-    dc.SetTextForeground(wxColour(wxS("grey")));
+    dc.SetTextForeground(NamedColour(wxS("grey")));
     const wxString expectedText = FormatDouble("Verw %.2f kWh", expected);
     const wxSize e1 = kit.Extent(expectedText);
     dc.DrawText(expectedText, 70, 40 - e1.y);
 
-    dc.SetPen(wxPen(wxColour(wxS("blue")), 1, wxPENSTYLE_SOLID));
-    dc.SetTextForeground(wxColour(wxS("blue")));
+    dc.SetPen(wxPen(NamedColour(wxS("blue")), 1, wxPENSTYLE_SOLID));
+    dc.SetTextForeground(NamedColour(wxS("blue")));
     const int averageRow = kit.Row(average, maximum);
     dc.DrawLine(40, averageRow, kit.Right(), averageRow);
     const wxString averageText = FormatDouble("Gemiddeld    %.2f kWh", average);
@@ -61,7 +61,7 @@ void DrawSummary(ChartKit& kit, double expected, double average, double maximum)
     const int x2 = 70 + e1.x + 10;
     dc.DrawText(averageText, x2, 40 - e2.y);
 
-    dc.SetTextForeground(wxColour(wxS("green")));
+    dc.SetTextForeground(NamedColour(wxS("green")));
     dc.DrawText(FormatDouble("Maximum %.2f kWh", maximum), x2 + e2.x + 10, 40 - e2.y);
 }
 
@@ -96,9 +96,10 @@ bool DrawDailyBarChart(const Settings& settings, const wxString& path, int width
 
     // Without a scale (all days 0) there are no bars and no grid; the average is 0.
     double average = 0;
+    const auto perKwp = KilowattPeakAxis(settings.Nennleistung);
     if (maximum > 0) {
         average = DrawBars(kit, values, maximum, g, highlight);
-        kit.DrawValueGrid(maximum, KilowattPeakAxis(settings.Nennleistung));
+        kit.DrawValueGrid(maximum, perKwp);
     }
 
     wxDC& dc = kit.Dc();
@@ -107,10 +108,11 @@ bool DrawDailyBarChart(const Settings& settings, const wxString& path, int width
     dc.DrawText(titles[0], width / 2 - bottom.x / 2, height - bottom.y);
     kit.DrawLeftUnit(titles[1]);
     kit.DrawCentred(titles[2], 0);
-    kit.DrawRightUnit(wxS("kWh/kWp"));
+    if (perKwp)
+        kit.DrawRightUnit(wxS("kWh/kWp"));
     DrawSummary(kit, expected, average, maximum);
 
-    kit.CreditLine();
+    kit.CreditLine(CreditPlace::BottomRight);
     if (!kit.Save(path)) {
         reporter.Log(wxS("Fehler beim Speichern der Datei.\n"));
         return false;

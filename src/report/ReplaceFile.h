@@ -2,6 +2,15 @@
 #include <string>
 #include <wx/string.h>
 
-// Writes bytes to path through a temporary file renamed over the target, so a
-// reader never sees half a file. Failures also go to the toolkit's log.
+class wxFile;
+
+// Writes bytes to path through a temporary file in the same folder (a hidden
+// name, so an upload of the folder skips it), renamed over the target only
+// when every write and the close succeeded: a full disk or a crash leaves the
+// old file whole. An existing file keeps its permissions. Failures also go to
+// the toolkit's log.
 bool ReplaceFile(const wxString& path, const std::string& bytes);
+
+// Writes all of bytes to file, however many writes that takes; false at the
+// first failed one.
+bool WriteAll(wxFile& file, const std::string& bytes);

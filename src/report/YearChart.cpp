@@ -33,12 +33,14 @@ void DrawProjection(ChartKit& kit, double value, double maximum, const wxDateTim
                     double bar)
 {
     const int d = now.GetDay();
-    if (d <= 2)
+    if (d <= 2 || !(maximum > 0))
         return;
     const double projected = value / d * DaysOfMonth(now.GetMonth(), now.GetYear());
-    const int j = kit.BarHeight(projected, maximum);
-    kit.Dc().SetBrush(wxBrush(wxColour(wxS("grey"))));
-    kit.Dc().DrawRectangle(x, kit.ZeroRow() - j, Trunc(bar), j);
+    // Top and height are each truncated from the exact height, not the top
+    // from the truncated height as for the bars.
+    const double j = projected * (kit.Height() - 80) / maximum;
+    kit.Dc().SetBrush(wxBrush(NamedColour(wxS("grey"))));
+    kit.Dc().DrawRectangle(x, Trunc(kit.ZeroRow() - j), Trunc(bar), Trunc(j));
 }
 
 void DrawBars(ChartKit& kit, const DoubleArray& values, unsigned index, double maximum,
@@ -46,7 +48,7 @@ void DrawBars(ChartKit& kit, const DoubleArray& values, unsigned index, double m
 {
     wxDC& dc = kit.Dc();
     if (index != YearColourMode)
-        dc.SetBrush(wxBrush(wxColour(wxS("red"))));
+        dc.SetBrush(wxBrush(NamedColour(wxS("red"))));
     for (size_t i = 0; i < values.size(); ++i) {
         const unsigned k = unsigned(i / 12);
         const int m = int(i % 12);
@@ -55,7 +57,7 @@ void DrawBars(ChartKit& kit, const DoubleArray& values, unsigned index, double m
             dc.SetBrush(wxBrush(YearColour(k)));
         } else if (i == index) {
             DrawProjection(kit, values[i], maximum, now, x, g.bar);
-            dc.SetBrush(wxBrush(wxColour(wxS("violet red"))));
+            dc.SetBrush(wxBrush(NamedColour(wxS("violet red"))));
         }
         const int h = kit.BarHeight(values[i], maximum);
         dc.DrawRectangle(x, kit.ZeroRow() - h, Trunc(g.bar), h);
@@ -67,7 +69,7 @@ void DrawExpectationLines(ChartKit& kit, const Settings& settings, bool dailyExp
 {
     if (!(maximum > 0))
         return;
-    kit.Dc().SetPen(wxPen(wxColour(wxS("grey")), 3, wxPENSTYLE_SOLID));
+    kit.Dc().SetPen(wxPen(NamedColour(wxS("grey")), 3, wxPENSTYLE_SOLID));
     for (int m = 0; m < 12; ++m) {
         const int y = kit.Row(Expectation(settings, m, dailyExpected), maximum);
         kit.Dc().DrawLine(Trunc(group * m + 40), y, Trunc(group * (m + 1) + 40), y);
@@ -94,10 +96,10 @@ void DrawLegend(ChartKit& kit, const wxString& path, unsigned index, unsigned ye
         return;
     }
     const wxString current = wxS("Huidige maandopbrengst   ");
-    dc.SetTextForeground(wxColour(wxS("violet red")));
+    dc.SetTextForeground(NamedColour(wxS("violet red")));
     dc.DrawText(current, 70, y);
     const int w = kit.Extent(current).x;
-    dc.SetTextForeground(wxColour(wxS("grey")));
+    dc.SetTextForeground(NamedColour(wxS("grey")));
     dc.DrawText(wxS("  Verwachte maandopbrengst"), 70 + w, y);
 }
 
@@ -142,19 +144,21 @@ bool DrawYearChart(const Settings& settings, const DoubleArray& rawValues, const
     for (int m = 0; m < 12; ++m)
         kit.DrawAxisLabel(MonthName(m).Left(3), m * g.group + g.group / 2 + 40);
     DrawBars(kit, values, index, maximum, g, now);
-    kit.DrawValueGrid(maximum, KilowattPeakAxis(settings.Nennleistung));
+    const auto perKwp = KilowattPeakAxis(settings.Nennleistung);
+    kit.DrawValueGrid(maximum, perKwp);
     DrawExpectationLines(kit, settings, dailyExpected, maximum, g.group);
 
     wxDC& dc = kit.Dc();
     dc.SetTextForeground(*wxBLACK);
     kit.DrawLeftUnit(wxS("kWh"));
-    kit.DrawRightUnit(wxS("kWh/kWp"));
+    if (perKwp)
+        kit.DrawRightUnit(wxS("kWh/kWp"));
     kit.DrawCentred(title, 0);
-    dc.SetTextForeground(wxColour(wxS("grey")));
+    dc.SetTextForeground(NamedColour(wxS("grey")));
     dc.DrawText(wxS("Verw"), 70, 40 - kit.Extent(wxS("Verw")).y);
     DrawLegend(kit, path, index, years, firstYear);
 
-    kit.CreditLine();
+    kit.CreditLine(CreditPlace::UnitsRow);
     if (!kit.Save(path)) {
         reporter.Log(wxS("Fehler beim Speichern\n"));
         return false;

@@ -1,9 +1,13 @@
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "ChartTestSupport.h"
 #include "RecordingReporter.h"
+#include "SiteFixture.h"
+#include "report/Banner.h"
 #include "report/ChartKit.h"
+#include "report/Charts.h"
 #include "report/EditorAddress.h"
 
 namespace {
@@ -75,7 +79,7 @@ TEST(ChartKit, SetUpDrawsBackgroundFrameAndCredit)
     {
         ChartKit kit(300, 200, ChartBackground);
         ASSERT_TRUE(kit.IsOk());
-        kit.CreditLine();
+        kit.CreditLine(CreditPlace::BottomRight);
         ASSERT_TRUE(kit.Save(path));
     }
     const wxImage image = LoadPng(path);
@@ -121,6 +125,252 @@ TEST(ChartKit, SaveIntoAMissingFolderFails)
     ChartKit kit(200, 200, ChartBackground);
     EXPECT_FALSE(kit.Save(dir.Path() + wxS("/missing/chart.png")));
     EXPECT_TRUE(kit.Save(dir.File(wxS("chart.png"))));
+}
+
+TEST(NamedColour, ComesFromTheToolkitsColourDatabase)
+{
+    // The database's numbers; GTK's names of the same spelling differ for
+    // most of them (its "green" is 0,128,0).
+    struct Case {
+        const char* name;
+        unsigned char r, g, b;
+    };
+    const Case cases[] = {
+        {"red", 255, 0, 0},       {"green", 0, 255, 0},       {"violet red", 204, 50, 153},
+        {"grey", 128, 128, 128},  {"Grey", 128, 128, 128},   {"blue", 0, 0, 255},
+        {"black", 0, 0, 0},       {"Yellow", 255, 255, 0},   {"yellow", 255, 255, 0},
+        {"Coral", 255, 127, 0},   {"violet", 79, 47, 79},    {"cyan", 0, 255, 255},
+        {"Gold", 204, 127, 50},   {"magenta", 255, 0, 255},  {"Maroon", 142, 35, 107},
+        {"TURQUOISE", 173, 234, 234}, {"navy", 35, 35, 142}, {"orchid", 219, 112, 219},
+        {"orange", 204, 50, 50},  {"Sienna", 142, 107, 35},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(SameColour(wxColour(c.r, c.g, c.b), NamedColour(wxString::FromAscii(c.name)))) << c.name;
+    EXPECT_TRUE(SameColour(*wxBLACK, NamedColour(wxS("no such colour"))));
+}
+
+// Every chart kind, drawn with and without the credit line at 600 x 400 and
+// 400 x 300: the credit line must be whole inside the picture and stand where
+// the chart itself leaves only background.
+class CreditLineTest : public ::testing::TestWithParam<wxSize> {
+protected:
+    CreditLineTest() : settings(ChartSettings(dir.Path(), Date(1, 6, 2012)))
+    {
+        settings.ImageWidth = GetParam().x;
+        settings.ImageHeight = GetParam().y;
+        settings.Nennleistung = 4.8;
+        ResetDayYields(model, settings.Inbetriebnahme, now);
+        for (size_t i = 0; i < model.dayYields.size(); ++i)
+            model.dayYields[i] = 3 + double((i * 37) % 23);
+    }
+
+    using Drawing = std::function<wxString()>;   // draws a chart, returns its path
+
+    wxString Month(double scale)
+    {
+        DoubleArray values;
+        for (int d = 0; d < 30; ++d)
+            values.push_back(scale * (4 + (d * 7) % 19));
+        const wxString path = dir.File(wxS("202609.png"));
+        EXPECT_TRUE(DrawDailyBarChart(settings, path, W(), H(), values,
+                                      {wxS("Dag"), wxS("kWh"), wxS("September 2026")}, 12 * scale, 30, 13,
+                                      reporter));
+        return path;
+    }
+
+    wxString Year(size_t years, unsigned index, bool daily, const char* name, const char* title, double scale = 1)
+    {
+        DoubleArray values;
+        for (size_t i = 0; i < 12 * years; ++i)
+            values.push_back(scale * (100 + double((i * 53) % 500)));
+        const wxString path = dir.File(wxString::FromAscii(name));
+        EXPECT_TRUE(DrawYearChart(settings, values, path, wxString::FromAscii(title), index, daily,
+                                  2027 - int(years), now, reporter));
+        return path;
+    }
+
+    static Series Curve(unsigned first, unsigned last, double peak, const char* colour, const char* name)
+    {
+        Series s;
+        for (unsigned m = first; m <= last; m += 5) {
+            Point p;
+            p.minuteOfDay = m;
+            p.value = peak * (1 - std::abs(double(m) - 790) / 520);
+            s.points.push_back(p);
+        }
+        s.colour = NamedColour(wxString::FromAscii(colour));
+        s.name = wxString::FromAscii(name);
+        return s;
+    }
+
+    wxString Day(const wxString& title, const wxString& unit, bool rightAxis, std::vector<Series> series)
+    {
+        const wxString path = dir.File(wxS("20260614.png"));
+        DayChart chart(path);
+        chart.SetSize(W(), H());
+        chart.SetBackgroundColour(ChartBackground);
+        chart.SetUnit(unit);
+        chart.SetTitle(title);
+        if (rightAxis) {
+            chart.SetRightAxisLabel(wxS("kW/kWp [%]"));
+            chart.SetRightAxisFactor(1 / settings.Nennleistung);
+        }
+        for (const Series& s : series)
+            chart.AddSeries(s);
+        EXPECT_TRUE(chart.Draw(&reporter));
+        return path;
+    }
+
+    std::vector<std::pair<const char*, Drawing>> Kinds()
+    {
+        const wxString overlay = wxS("Dag  verloop 14.06.2026   Vergeleken met 02.06.2026");
+        const wxString compare = wxS("  Vergelijking omvormers op 14.06.2026");
+        return {
+            {"month", [=] { return Month(1); }},
+            {"month of 1e6 kWh days", [=] { return Month(1e5); }},
+            {"current year", [=] { return Year(1, 11, false, "2026.png", "Jaar  overzicht 2026"); }},
+            {"past year", [=] { return Year(1, YearColourMode, false, "2025.png", "Jaar  overzicht 2025"); }},
+            {"archive of 15 years",
+             [=] { return Year(15, YearColourMode, false, "archiv.png", "Archief  alle Jaren"); }},
+            {"archive of 8 years of 1e6 kWh days",
+             [=] { return Year(8, YearColourMode, false, "archiv.png", "Archief  alle Jaren", 3e4); }},
+            {"best days", [=] {
+                 return Year(1, YearColourMode, true, "top12.png", "Overzicht van de maandelijkse Topdagen       ");
+             }},
+            {"cumulative", [=] {
+                 EXPECT_TRUE(DrawCumulativeCo2Chart(settings, model, now, reporter));
+                 return dir.File(wxS("CO2.png"));
+             }},
+            {"day", [=] {
+                 return Day(wxS("Dag  verloop 14.06.2026"), wxS("kW"), true,
+                            {Curve(300, 1280, 4.1, "blue", "14.06.2026")});
+             }},
+            {"best-day overlay", [=] {
+                 return Day(overlay, wxS("kW"), true,
+                            {Curve(300, 1280, 4.1, "blue", "14.06.2026"), Curve(290, 1290, 4.6, "green", "02.06.2026")});
+             }},
+            {"two inverters", [=] {
+                 return Day(compare, wxS("W"), false,
+                            {Curve(300, 1280, 2100, "red", "2100000001"), Curve(300, 1280, 1900, "blue", "2100000002")});
+             }},
+            {"three inverters", [=] {
+                 return Day(compare, wxS("kW"), false,
+                            {Curve(300, 1280, 2.1, "red", "WR 1"), Curve(300, 1280, 1.9, "blue", "WR 2"),
+                             Curve(300, 1280, 1.5, "Coral", "WR 3")});
+             }},
+        };
+    }
+
+    int W() const { return settings.ImageWidth; }
+    int H() const { return settings.ImageHeight; }
+
+    TempDir dir;
+    Settings settings;
+    YieldModel model;
+    RecordingReporter reporter;
+    const wxDateTime now = Date(14, 12, 2026, 10);
+};
+
+TEST_P(CreditLineTest, StandsOnBackgroundOnlyInEveryChartKind)
+{
+    const wxRect ink = TextInk(wxString(EditorAddress), 8);
+    const wxSize extent = TextSize(wxString(EditorAddress), 8);
+    for (const auto& kind : Kinds()) {
+        SCOPED_TRACE(testing::Message() << kind.first << " at " << W() << " x " << H());
+        const wxImage with = LoadPng(kind.second());
+        wxImage without;
+        {
+            ChartKit::CreditLineOff off;
+            without = LoadPng(kind.second());
+        }
+        ASSERT_TRUE(with.IsOk() && without.IsOk());
+        // The credit line is all that differs, and all of its ink is there.
+        const wxRect credit = DiffBox(with, without);
+        EXPECT_EQ(ink.GetSize(), credit.GetSize());
+        // Beneath its whole text extent the chart has only background.
+        const wxRect box(credit.x - ink.x, credit.y - ink.y, extent.x, extent.y);
+        EXPECT_TRUE(box.GetLeft() >= 0 && box.GetTop() >= 0 && box.GetRight() < W() && box.GetBottom() < H())
+            << box.x << "," << box.y;
+        EXPECT_TRUE(InkBox(without, box, ChartBackground).IsEmpty())
+            << "chart ink at " << InkBox(without, box, ChartBackground).x << ","
+            << InkBox(without, box, ChartBackground).y << " under the credit line at " << box.x << "," << box.y;
+    }
+    EXPECT_EQ(wxString(), reporter.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CreditLineTest, ::testing::Values(wxSize(600, 400), wxSize(400, 300)),
+                         [](const testing::TestParamInfo<wxSize>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+// A full disk: every chart kind fails with its own log line and leaves the
+// chart of the previous run as it was.
+TEST(ChartSave, FullDiskKeepsThePreviousChart)
+{
+    TempDir dir;
+    Settings settings = ChartSettings(dir.Path(), Date(1, 1, 2025));
+    YieldModel model;
+    const wxDateTime now = Date(14, 6, 2026, 12);
+    ResetDayYields(model, settings.Inbetriebnahme, now);
+    for (size_t i = 0; i < model.dayYields.size(); ++i)
+        model.dayYields[i] = double(i % 17);
+    for (int m = 0; m < 60 * 20; m += 10) {
+        Point p;
+        p.when = Date(14, 6, 2026, m / 60, m % 60);
+        p.value = 2;
+        model.totalPoints.push_back(p);
+    }
+    struct Case {
+        const char* file;
+        std::function<bool(Reporter&)> draw;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"202606.png",
+         [&](Reporter& r) {
+             return DrawDailyBarChart(settings, dir.File(wxS("202606.png")), 600, 400, DoubleArray(14, 5.0),
+                                      {wxS("Dag"), wxS("kWh"), wxS("Juni 2026")}, 6, 30, NoHighlight, r);
+         },
+         "Fehler beim Speichern der Datei.\n"},
+        {"2026.png",
+         [&](Reporter& r) {
+             return DrawYearChart(settings, DoubleArray(12, 100.0), dir.File(wxS("2026.png")), wxS("Jaar  overzicht 2026"),
+                                  5, false, 2026, now, r);
+         },
+         "Fehler beim Speichern\n"},
+        {"CO2.png", [&](Reporter& r) { return DrawCumulativeCo2Chart(settings, model, now, r); },
+         "Fehler beim Speichern\n"},
+        {"banner.png", [&](Reporter& r) { return DrawBanner(settings, model, now, r); },
+         "Fehler beim erstellen Der Datei.\n"},
+        {"20260614.png",
+         [&](Reporter& r) {
+             DayChart chart(dir.File(wxS("20260614.png")));
+             chart.SetSize(600, 400);
+             Series s;
+             SelectDayPoints(model.totalPoints, now, s.points);
+             s.colour = *wxBLUE;
+             chart.AddSeries(s);
+             return chart.Draw(&r);
+         },
+         "Fehler beim Speichern von 20260614.png\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const wxString path = dir.File(wxString::FromAscii(c.file));
+        // The previous run's chart.
+        RecordingReporter reporter;
+        ASSERT_TRUE(c.draw(reporter));
+        const std::string before = ReadBytes(path);
+        ASSERT_GT(before.size(), 512u);
+        {
+            FileSizeLimit full(512);
+            EXPECT_FALSE(c.draw(reporter));
+        }
+        EXPECT_EQ(wxString::FromAscii(c.log), reporter.log);
+        EXPECT_TRUE(before == ReadBytes(path)) << "the previous chart was changed";
+    }
+    // No temporary file is left behind (Files lists hidden ones too).
+    EXPECT_EQ(5u, dir.Files().size());
 }
 
 } // namespace

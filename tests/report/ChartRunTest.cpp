@@ -123,12 +123,38 @@ TEST_F(ChartRunTest, EconomyModeRedrawsTheLastDaysOnly)
     EXPECT_NE(ChartBackground, PixelAt(may, BarMiddle(0, 31), Zero - 3));
 }
 
-TEST_F(ChartRunTest, StartInTheFutureDrawsOnlyTheCumulativeChart)
+TEST_F(ChartRunTest, StartAfterTheEndGoesByCalendarMonths)
 {
-    settings.Inbetriebnahme = Date(1, 8, 2009);
-    ASSERT_TRUE(Run(Date(3, 6, 2009, 10)));
-    EXPECT_EQ(Names({"CO2.png"}), dir.Files());
-    EXPECT_EQ(wxS("Grafiken fertig"), reporter.status);
+    struct Case {
+        wxDateTime start;
+        std::vector<wxString> files;
+    };
+    // Without Daily the charts end yesterday, 13.06.2009.
+    const Case cases[] = {
+        // Started today: the month and year that the pages link, drawn empty.
+        {Date(14, 6, 2009), Names({"200906.png", "2009.png", "CO2.png"})},
+        // Later this year: the year chart only.
+        {Date(1, 8, 2009), Names({"2009.png", "CO2.png"})},
+        // Next year: none.
+        {Date(1, 1, 2010), Names({"CO2.png"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start.FormatISODate().utf8_str().data());
+        TempDir out;
+        settings.OutputDir = out.Path();
+        settings.Inbetriebnahme = c.start;
+        reporter.Clear();
+        ASSERT_TRUE(Run(Date(14, 6, 2009, 10)));
+        EXPECT_EQ(c.files, out.Files());
+        EXPECT_EQ(wxS("Grafiken fertig"), reporter.status);
+    }
+    // The month of a start today has its 13 days before the start, all empty.
+    settings.OutputDir = dir.Path();
+    settings.Inbetriebnahme = Date(14, 6, 2009);
+    ASSERT_TRUE(Run(Date(14, 6, 2009, 10)));
+    const wxImage june = LoadPng(dir.File(wxS("200906.png")));
+    for (size_t j = 0; j < 30; ++j)
+        EXPECT_TRUE(SameColour(ChartBackground, PixelAt(june, BarMiddle(j, 30), Zero - 3))) << j;
 }
 
 TEST_F(ChartRunTest, FailedChartsAreNotReportedAsSuccess)

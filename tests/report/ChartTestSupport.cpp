@@ -1,7 +1,9 @@
 #include "ChartTestSupport.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
@@ -25,7 +27,7 @@ std::vector<wxString> TempDir::Files() const
     std::vector<wxString> names;
     wxDir dir(path_);
     wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
         names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
@@ -93,7 +95,81 @@ wxSize TextSize(const wxString& text, int points, bool bold)
 
 wxColour Named(const char* name)
 {
-    return wxColour(wxString::FromAscii(name));
+    const wxColour colour = wxTheColourDatabase->Find(wxString::FromAscii(name));
+    EXPECT_TRUE(colour.IsOk()) << name;
+    return colour;
+}
+
+wxRect InkBox(const wxImage& image, const wxRect& within, const wxColour& background)
+{
+    const wxRect r = within.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    int left = r.GetRight() + 1, right = r.GetLeft() - 1, top = r.GetBottom() + 1, bottom = r.GetTop() - 1;
+    for (int y = r.GetTop(); y <= r.GetBottom(); ++y)
+        for (int x = r.GetLeft(); x <= r.GetRight(); ++x)
+            if (PixelAt(image, x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < left)
+        return wxRect();
+    return wxRect(wxPoint(left, top), wxPoint(right, bottom));
+}
+
+wxRect DiffBox(const wxImage& a, const wxImage& b)
+{
+    int left = a.GetWidth(), right = -1, top = a.GetHeight(), bottom = -1;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (PixelAt(a, x, y) != PixelAt(b, x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < left)
+        return wxRect();
+    return wxRect(wxPoint(left, top), wxPoint(right, bottom));
+}
+
+wxRect TextInk(const wxString& text, int points, bool bold)
+{
+    const wxSize size = TextSize(text, points, bold);
+    wxBitmap bitmap(size.x + 4, size.y + 4);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                          bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, false));
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(text, 0, 0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    return InkBox(image, wxRect(0, 0, image.GetWidth(), image.GetHeight()), *wxWHITE);
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes)
+{
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    oldSoft_ = old.rlim_cur;
+    oldHard_ = old.rlim_max;
+    // The kernel would end the process with SIGXFSZ; ignored, the write fails.
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = std::min<rlim_t>(bytes, old.rlim_max);
+    EXPECT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit old{};
+    old.rlim_cur = oldSoft_;
+    old.rlim_max = oldHard_;
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler_);
 }
 
 namespace {

@@ -18,7 +18,7 @@ public:
     ~TempDir();
     const wxString& Path() const { return path_; }
     wxString File(const wxString& name) const { return wxFileName(path_, name).GetFullPath(); }
-    // Names of the files in the folder, sorted.
+    // Names of the files in the folder, hidden ones included, sorted.
     std::vector<wxString> Files() const;
 
 private:
@@ -54,8 +54,36 @@ int CountDark(const wxImage& image, const wxRect& rect);
 // Text extent in the charts' 10 pt body font (or another size / weight).
 wxSize TextSize(const wxString& text, int points = 10, bool bold = false);
 
-// Named colour of the toolkit's database.
+// Named colour of the toolkit's colour database (not GTK's colour names).
 wxColour Named(const char* name);
+
+// Bounding box of the pixels inside within that differ from background; an
+// empty rectangle when there are none.
+wxRect InkBox(const wxImage& image, const wxRect& within, const wxColour& background);
+// Bounding box of the pixels where two images of one size differ.
+wxRect DiffBox(const wxImage& a, const wxImage& b);
+// The ink of text drawn at (0, 0) in the charts' font of that size.
+wxRect TextInk(const wxString& text, int points = 10, bool bold = false);
+
+// While alive, files of this process cannot grow past the given size: a
+// write beyond it fails as on a full disk (EFBIG rather than ENOSPC), with
+// no privileges needed.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long oldSoft_, oldHard_;
+    void (*oldHandler_)(int);
+};
+
+inline void PrintTo(const wxSize& size, std::ostream* os)
+{
+    *os << size.x << " x " << size.y;
+}
 
 inline ::testing::AssertionResult SameColour(const wxColour& expected, const wxColour& actual)
 {

@@ -117,7 +117,7 @@ TEST_F(DayChartTest, CurveFollowsTheReadings)
     EXPECT_TRUE(ColourNear(image, x(720), y(4), Named("blue"), 1));
     EXPECT_TRUE(ColourNear(image, x(360), y(0), Named("blue"), 1));
     EXPECT_TRUE(ColourNear(image, (x(360) + x(720)) / 2, (y(0) + y(4)) / 2, Named("blue"), 1));
-    // Its legend text stands in the corner, since the pair does not fit the bottom line.
+    // The short series draws no curve.
     EXPECT_EQ(0, CountColour(image, wxRect(41, 70, W - 82, Zero - 75), Named("red")));
 }
 
@@ -163,24 +163,20 @@ TEST_F(DayChartTest, LegendTextThatDoesNotFitIsListedInTheCorner)
     EXPECT_GT(CountNear(image, wxRect(40, 200 - TextSize(wxS("kW")).y - 2, 100, line.y), Named("blue"), 60), 10);
 }
 
-TEST_F(DayChartTest, BottomLegendStopsBeforeTheCreditLine)
+TEST_F(DayChartTest, BottomLegendWrapsOnlyPastTheFrameEdge)
 {
     struct Case {
         int width;
-        const char* first;
-        const char* second;
         bool fits;
     };
-    // Short names share the bottom line; long ones would run into the credit line.
-    const Case cases[] = {{600, "a", "b", true},
-                          {600, "14.06.2010", "02.06.2010", false},
-                          {900, "14.06.2010", "02.06.2010", true}};
-    for (const Case& c : cases) {
+    // Two dated curves share the bottom line up to x = W - 40; on a narrow
+    // chart the second goes to the frame's top left corner.
+    for (const Case c : {Case{600, true}, Case{400, false}}) {
         DayChart chart = Chart();
         chart.SetSize(c.width, H);
         Series one = Day(400, 1100, 10, 3, "blue"), two = Day(400, 1100, 10, 4, "red");
-        one.name = wxString::FromAscii(c.first);
-        two.name = wxString::FromAscii(c.second);
+        one.name = wxS("14.06.2010");
+        two.name = wxS("02.06.2010");
         chart.AddSeries(one);
         chart.AddSeries(two);
         ASSERT_TRUE(chart.Draw());
@@ -189,15 +185,14 @@ TEST_F(DayChartTest, BottomLegendStopsBeforeTheCreditLine)
             return chart.GetSeries()[i].name + wxS(" Tot: ") + FormatNumber(chart.SeriesTotals()[i], 2) +
                    wxS(" kWh Max: ") + FormatNumber(chart.SeriesMaxima()[i], 2) + wxS(" kW ");
         };
-        const int first = TextSize(legend(0), 8).x, second = TextSize(legend(1), 8).x;
-        const int creditLeft = c.width - 2 - TextSize(wxString(EditorAddress), 8).x;
-        const bool fits = 40 + first + second <= creditLeft - 4;
-        ASSERT_EQ(c.fits, fits);
-        const wxRect band(40, H - TextSize(wxS("kW")).y - 2, c.width - 40, TextSize(wxS("kW")).y + 2);
-        SCOPED_TRACE(testing::Message() << c.width << " " << c.first);
-        EXPECT_GT(CountNear(image, band, Named("blue"), 60), 10);
-        EXPECT_EQ(fits, CountNear(image, band, Named("red"), 60) > 10);
-        EXPECT_EQ(!fits, CountNear(image, wxRect(42, 42, second, 14), Named("red"), 60) > 10);
+        const wxSize first = TextSize(legend(0), 8), second = TextSize(legend(1), 8);
+        ASSERT_EQ(c.fits, 40 + first.x + second.x <= c.width - 40);
+        SCOPED_TRACE(c.width);
+        const int y = H - TextSize(wxS("kW")).y - 2;
+        EXPECT_GT(CountNear(image, wxRect(40, y, first.x, first.y), Named("blue"), 60), 10);
+        EXPECT_EQ(c.fits, CountNear(image, wxRect(40 + first.x, y, second.x, second.y), Named("red"), 60) > 10);
+        // The corner holds it only when it does not fit.
+        EXPECT_EQ(!c.fits, CountNear(image, wxRect(42, 42, 100, 14), Named("red"), 60) > 10);
     }
 }
 
@@ -220,7 +215,8 @@ TEST_F(DayChartTest, RightAxisOnlyWithALabelAndAFiniteFactor)
         const wxImage image = LoadPng(dir.File(wxS("20100614.png")));
         SCOPED_TRACE(c.label);
         EXPECT_EQ(c.values, CountDark(image, wxRect(W - 38, 60, 38, 280)) > 0);
-        EXPECT_EQ(c.unit, CountDark(image, wxRect(W - 80, 0, 80, 35)) > 0);
+        // Below the credit line, which has the top rows.
+        EXPECT_EQ(c.unit, CountDark(image, wxRect(W - 80, 16, 80, 19)) > 0);
     }
 }
 

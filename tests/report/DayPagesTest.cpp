@@ -4,6 +4,7 @@
 
 #include "../support/RecordingReporter.h"
 #include "../support/TestEnvironment.h"
+#include "ChartTestSupport.h"
 #include "SiteFixture.h"
 #include "report/DayPages.h"
 #include "report/SiteFrame.h"
@@ -71,11 +72,14 @@ TEST_F(DayPages, NoReadingsAtAllDoNothing)
 
 TEST_F(DayPages, ComparisonPaletteRepeatsAfterSixteen)
 {
-    const char* names[16] = {"red",  "blue", "Coral", "violet", "cyan",   "green",     "Grey",   "Gold",
-                             "yellow", "magenta", "Maroon", "TURQUOISE", "navy", "orchid", "orange", "Sienna"};
+    // red, blue, Coral, violet, cyan, green, Grey, Gold, yellow, magenta,
+    // Maroon, TURQUOISE, navy, orchid, orange, Sienna of the toolkit's database.
+    const unsigned char rgb[16][3] = {{255, 0, 0},     {0, 0, 255},     {255, 127, 0},   {79, 47, 79},
+                                      {0, 255, 255},   {0, 255, 0},     {128, 128, 128}, {204, 127, 50},
+                                      {255, 255, 0},   {255, 0, 255},   {142, 35, 107},  {173, 234, 234},
+                                      {35, 35, 142},   {219, 112, 219}, {204, 50, 50},   {142, 107, 35}};
     for (int i = 0; i < 16; ++i) {
-        const wxColour expected(wxString::FromAscii(names[i]));
-        ASSERT_TRUE(expected.IsOk()) << names[i];
+        const wxColour expected(rgb[i][0], rgb[i][1], rgb[i][2]);
         EXPECT_EQ(ComparisonColour(i), expected) << i;
         EXPECT_EQ(ComparisonColour(i + 16), expected) << i + 16;
     }
@@ -132,6 +136,39 @@ TEST_F(DayPages, DataLoggerKeepsItsInverterCount)
     ASSERT_TRUE(WriteDayChartsAndPages(fx.settings, fx.model, fx.now, reporter));
     EXPECT_EQ(fx.model.inverterCount, 0);
     EXPECT_FALSE(reporter.log.Contains(wxS("Vergelijking")));
+}
+
+TEST_F(DayPages, ComparisonChartsAreLabelledInTheUnitOfTheirReadings)
+{
+    struct Case {
+        int quelle;
+        const char* unit;   // the data logger's readings are kW, the workbooks' W
+    };
+    fx.settings.Expert = true;
+    fx.settings.SerienWR.Add(wxS("A1"));
+    AddReadings(10, 4);
+    fx.model.inverterPoints.assign(1, SiteFixture::Curve(Date(10, 3, 2009), 4, 2));
+    fx.model.inverterCount = 1;
+    for (const Case c : {Case{0, "W"}, Case{1, "kW"}}) {
+        fx.settings.Quelle = c.quelle;
+        ASSERT_TRUE(WriteDayChartsAndPages(fx.settings, fx.model, fx.now, reporter)) << reporter.log;
+        const wxImage chart = LoadPng(fx.Out(wxS("site/20090310_.png")));
+        // The left unit, centred on x = 40 and 5 px higher than the kit's.
+        const wxString unit = wxString::FromAscii(c.unit);
+        const wxSize size = TextSize(unit);
+        const wxRect drawn = InkBox(chart, wxRect(0, 35 - size.y, 80, size.y - 4), fx.settings.Grafikhintergrund);
+        EXPECT_EQ(TextInk(unit).width, drawn.width) << c.unit;
+    }
+}
+
+TEST_F(DayPages, ADayChartTooSmallToDrawIsLoggedOnce)
+{
+    fx.settings.ImageWidth = 80;
+    AddReadings(10, 4);
+    EXPECT_FALSE(WriteDayChartsAndPages(fx.settings, fx.model, fx.now, reporter));
+    const wxString skipped = wxS(" Pixel sind zu klein.\n");
+    EXPECT_EQ(1u, reporter.log.Replace(skipped, skipped)) << reporter.log;
+    EXPECT_FALSE(reporter.log.Contains(wxS("Fehler beim Speichern"))) << reporter.log;
 }
 
 } // namespace

@@ -137,13 +137,19 @@ TEST_F(MonthBarChartTest, SlotsFollowTheValuesOrTheMinimum)
     }
 }
 
-TEST_F(MonthBarChartTest, RightAxisNeedsANominalPower)
+TEST_F(MonthBarChartTest, RightAxisAndItsUnitNeedANominalPower)
 {
     const DoubleArray values{10, 20, 5};
     const wxRect rightAxis(W - 38, 60, 38, 280);
-    EXPECT_GT(CountDark(Draw(values, 0, 30, NoHighlight), rightAxis), 20);
+    const wxSize unitSize = TextSize(wxS("kWh/kWp"));
+    const wxRect unit(W - 40 - unitSize.x / 2, 40 - unitSize.y, unitSize.x, unitSize.y);
+    wxImage image = Draw(values, 0, 30, NoHighlight);
+    EXPECT_GT(CountDark(image, rightAxis), 20);
+    EXPECT_GT(CountDark(image, unit), 20);
     settings.Nennleistung = 0;
-    EXPECT_EQ(0, CountDark(Draw(values, 0, 30, NoHighlight), rightAxis));
+    image = Draw(values, 0, 30, NoHighlight);
+    EXPECT_EQ(0, CountDark(image, rightAxis));
+    EXPECT_EQ(0, CountDark(image, unit));
 }
 
 TEST_F(MonthBarChartTest, AllZeroMonthIsDrawnWithoutScale)

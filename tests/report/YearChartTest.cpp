@@ -121,6 +121,31 @@ TEST_F(YearChartTest, CurrentMonthWithProjection)
     }
 }
 
+TEST_F(YearChartTest, ProjectionTopAndHeightAreTruncatedEach)
+{
+    DoubleArray values(12, 0.0);
+    values[5] = 60;
+    const wxImage image = Draw(values, 5, false, Date(14, 6, 2010, 12));
+    // J = 60 / 14 x 30 x 320 / 210 = 195.9: the top is trunc(360 - 195.9) =
+    // 164 (its black outline), not 360 - trunc(195.9) = 165.
+    const int x = Groups(1).Left(0, 5) + 2;
+    EXPECT_TRUE(SameColour(ChartBackground, PixelAt(image, x, 163)));
+    EXPECT_TRUE(SameColour(*wxBLACK, PixelAt(image, x, 164)));
+    EXPECT_TRUE(SameColour(Named("grey"), PixelAt(image, x, 165)));
+}
+
+TEST_F(YearChartTest, RightAxisAndItsUnitNeedANominalPower)
+{
+    const wxRect values(W - 38, 60, 38, 280);
+    const wxRect unit(W - 40, 40 - TextSize(wxS("kWh/kWp")).y, 40, TextSize(wxS("kWh/kWp")).y);
+    for (double kwp : {5.0, 0.0}) {
+        settings.Nennleistung = kwp;
+        const wxImage image = Draw(DoubleArray(12, 100), YearColourMode);
+        EXPECT_EQ(kwp > 0, CountDark(image, values) > 20) << kwp;
+        EXPECT_EQ(kwp > 0, CountDark(image, unit) > 20) << kwp;
+    }
+}
+
 TEST_F(YearChartTest, BestDaysUseTheDailyExpectation)
 {
     DoubleArray values(12, 4);
