@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <locale.h>
 #include <sys/stat.h>
@@ -56,6 +57,7 @@ bool ReadSwitch(wxFileConfig& store, const char* key, bool& field)
 
 // strtod in the "C" locale. The field takes the number the text begins with
 // even when more follows; only a text that is wholly a number counts as read.
+// nan, inf and overflows are no numbers here: the field keeps its value.
 bool ReadNumber(wxFileConfig& store, const wxString& key, double& field)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
@@ -64,7 +66,10 @@ bool ReadNumber(wxFileConfig& store, const wxString& key, double& field)
         return false;
     const wxScopedCharBuffer utf8 = text.utf8_str();
     char* end = nullptr;
-    field = strtod_l(utf8.data(), &end, cLocale);
+    const double number = strtod_l(utf8.data(), &end, cLocale);
+    if (!std::isfinite(number))
+        return false;
+    field = number;
     return end != utf8.data() && *end == '\0';
 }
 
@@ -157,9 +162,10 @@ wxArrayString ReadLines(wxFileConfig& store, const char* key)
 }
 
 // The clear text of an older file, or the protected form opened with the
-// user's key. A value that cannot be opened gives no password; the log line
-// never shows the value.
-void ReadPassword(wxFileConfig& store, wxString& password, Reporter& reporter)
+// user's key. A value that cannot be opened gives no password, and its
+// protected text is kept so the save does not wipe it; the log line never
+// shows the value.
+void ReadPassword(wxFileConfig& store, Settings& s, Reporter& reporter)
 {
     wxString stored;
     // A clear-text password may hold '$': it is a secret, not a template.
@@ -168,14 +174,18 @@ void ReadPassword(wxFileConfig& store, wxString& password, Reporter& reporter)
     store.SetExpandEnvVars(true);
     if (!found)
         return;
+    s.file.sealedPassword.clear();
     if (!SecretBox::IsProtected(stored)) {
-        password = stored;
+        s.Password = stored;
         return;
     }
     wxString error;
-    if (!SecretBox::ForCurrentUser().Reveal(stored, password, error)) {
-        password.clear();
-        reporter.Log(wxS("FTP-Passwort kann nicht gelesen werden (") + error + wxS(")\n"));
+    if (!SecretBox::ForCurrentUser().Reveal(stored, s.Password, error)) {
+        s.Password.clear();
+        s.file.sealedPassword = stored;
+        reporter.Log(wxS("FTP-Passwort kann nicht gelesen werden (") + error +
+                     wxString::FromUTF8("); es bleibt in der Einstellungsdatei gespeichert, bis ein "
+                                        "neues eingegeben wird.\n"));
     }
 }
 
@@ -239,17 +249,35 @@ void WriteDate(wxFileConfig& store, const char* key, const wxDateTime& date, con
     store.Write(Key(key), date.IsValid() ? date.Format(wxString::FromAscii(format)) : wxString());
 }
 
-// Never in clear text: when the password cannot be protected the key is
-// written empty and the save counts as failed.
-bool WritePassword(wxFileConfig& store, const wxString& password, Reporter& reporter)
+// Never in clear text, and never wiped: a password that could not be opened
+// at load and was not changed since is written back as it was stored; one
+// that cannot be protected leaves the file's line as it stands, and the save
+// counts as failed.
+bool WritePassword(wxFileConfig& store, const Settings& s, Reporter& reporter)
 {
+    if (s.Password.empty() && !s.file.sealedPassword.empty()) {
+        WriteText(store, "Password", s.file.sealedPassword);
+        return true;
+    }
     wxString stored, error;
-    if (password.empty() || SecretBox::ForCurrentUser().Protect(password, stored, error)) {
+    if (s.Password.empty() || SecretBox::ForCurrentUser().Protect(s.Password, stored, error)) {
         WriteText(store, "Password", stored);
         return true;
     }
-    WriteText(store, "Password", wxString());
     reporter.Log(wxS("FTP-Passwort kann nicht gespeichert werden (") + error + wxS(")\n"));
+    return false;
+}
+
+// A file that is there but could not be read holds settings we do not know:
+// writing ours over it would replace them all with defaults.
+bool MayWriteOver(const Settings& s, const wxString& file, Reporter& reporter)
+{
+    std::string bytes;
+    if (!(s.file.unreadable && s.file.path == file) &&
+        ReadStoreFile(file, bytes) != StoreFile::Unreadable)
+        return true;
+    reporter.Log(wxS("Einstellungen nicht gespeichert: ") + file +
+                 wxString::FromUTF8(" konnte nicht gelesen werden und bleibt unverändert.\n"));
     return false;
 }
 
@@ -263,7 +291,15 @@ void MakePrivate(const wxString& path)
 
 void LoadSettings(Settings& s, const wxString& path, const wxString& programDir, Reporter& reporter)
 {
-    std::unique_ptr<wxFileConfig> owner = OpenSettingsStore(ResolveSettingsPath(path));
+    const wxString file = ResolveSettingsPath(path);
+    std::string bytes;
+    s.file.path = file;
+    s.file.unreadable = ReadStoreFile(file, bytes) == StoreFile::Unreadable;
+    if (s.file.unreadable)
+        reporter.Log(wxS("Die Einstellungsdatei ") + file +
+                     wxString::FromUTF8(" kann nicht gelesen werden: es gelten die Standardwerte, "
+                                        "und sie wird nicht überschrieben.\n"));
+    std::unique_ptr<wxFileConfig> owner = StoreOf(bytes);
     wxFileConfig& store = *owner;
 
     ReadPath(store, "InputDir", s.InputDir);
@@ -276,7 +312,7 @@ void LoadSettings(Settings& s, const wxString& path, const wxString& programDir,
     ReadSwitch(store, "AutoFTP", s.AutoFTP);
     ReadText(store, "Server", s.Server);
     ReadText(store, "User", s.User);
-    ReadPassword(store, s.Password, reporter);
+    ReadPassword(store, s, reporter);
     ReadText(store, "Dir", s.Dir);
     ReadText(store, "Meta", s.Meta);
     ReadText(store, "Sheet", s.Sheet);
@@ -329,6 +365,8 @@ void LoadSettings(Settings& s, const wxString& path, const wxString& programDir,
 bool SaveSettings(const Settings& s, const wxString& path, Reporter& reporter)
 {
     const wxString file = ResolveSettingsPath(path);
+    if (!MayWriteOver(s, file, reporter))
+        return false;
     // An existing file passes its mode on to the rewritten one.
     if (wxFileName::FileExists(file))
         MakePrivate(file);
@@ -344,7 +382,7 @@ bool SaveSettings(const Settings& s, const wxString& path, Reporter& reporter)
     WriteSwitch(store, "Top", s.Top);
     WriteText(store, "Server", s.Server);
     WriteText(store, "User", s.User);
-    bool ok = WritePassword(store, s.Password, reporter);
+    bool ok = WritePassword(store, s, reporter);
     WriteText(store, "Dir", s.Dir);
     WriteText(store, "Meta", s.Meta);
     WriteText(store, "CSSFile", s.CSSFile);

@@ -6,6 +6,14 @@
 
 class Reporter;
 
+// What the last load found in its file beyond the values of the keys. The
+// save reads it, so that it never loses what the file holds.
+struct SettingsFileState {
+    wxString path;              // the file last loaded, as resolved
+    bool unreadable = false;    // it was there but could not be read: never saved over
+    wxString sealedPassword;    // Password's protected text when it could not be opened
+};
+
 // The configuration of one installation, one field per key of the settings
 // file (the key EVU-Verg gives EVUVerg, Sollwert0..11 the array Sollwert).
 // Numbers and switches start at 0 / false so nothing is ever indeterminate.
@@ -44,19 +52,27 @@ struct Settings {
     wxArrayString Angaben;        // label, value, label, value, ...
     wxArrayString SerienWR;       // inverter serial numbers
     wxArrayString Kommentare;     // diary: "%d.%m.%Y\ttext"
+
+    SettingsFileState file;       // not a key
 };
 
 // Reads every key of the file at path; missing keys take their defaults
-// (two of them derived from programDir). A missing file gives the defaults.
-// A relative path lies in the home directory. A protected password that
-// cannot be opened gives an empty one and a log line (never the value).
+// (two of them derived from programDir). A missing file gives the defaults;
+// so does a file that is there but cannot be read, with a log line, and the
+// save will not write over it. A relative path lies in the home directory.
+// A protected password that cannot be opened gives an empty one and a log
+// line (never the value); its protected text is kept for the save. A number
+// that is not finite counts as not of its type.
 void LoadSettings(Settings& settings, const wxString& path, const wxString& programDir,
                   Reporter& reporter);
 
 // Writes every key into the file at path (mode 0600), keeping its other lines;
-// the password only in its protected form. Returns false, with a log line,
-// when the file cannot be written or the password cannot be protected (it is
-// then stored empty).
+// the password only in its protected form. An empty password whose protected
+// text could not be opened at load is written back as that text. Returns
+// false, with a log line, when the file cannot be written, when it is there
+// but could not be read (at load or now: it is then left as it is), or when
+// the password cannot be protected (the file's Password line then stays as
+// it was).
 bool SaveSettings(const Settings& settings, const wxString& path, Reporter& reporter);
 
 // The per-user pointer file "Heliovane.ini" that names the settings file in use.

@@ -1,10 +1,13 @@
 #include "yield/SettingsStore.h"
 
+#include <cerrno>
 #include <cstring>
 #include <wx/filename.h>
+#include <wx/mstream.h>
 #include <wx/utils.h>
 
 #include "yield/Encoding.h"
+#include "yield/RegularFile.h"
 
 namespace {
 
@@ -90,4 +93,23 @@ std::unique_ptr<wxFileConfig> OpenSettingsStore(const wxString& path)
                                                 wxCONFIG_USE_LOCAL_FILE, Cp1252Conv());
     store->SetUmask(0077);
     return store;
+}
+
+StoreFile ReadStoreFile(const wxString& path, std::string& bytes)
+{
+    if (ReadRegularFile(path, bytes))
+        return StoreFile::Read;
+    bytes.clear();
+    return errno == ENOENT || errno == ENOTDIR ? StoreFile::Missing : StoreFile::Unreadable;
+}
+
+std::unique_ptr<wxFileConfig> StoreOf(const std::string& bytes)
+{
+    // Without any content: a store with no file behind it (the stream
+    // constructor is not meant for empty input).
+    if (bytes.empty())
+        return std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxEmptyString,
+                                              wxEmptyString, 0, Cp1252Conv());
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    return std::make_unique<wxFileConfig>(in, Cp1252Conv());
 }

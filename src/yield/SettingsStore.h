@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <wx/fileconf.h>
 #include <wx/string.h>
 
@@ -17,3 +18,16 @@ wxString ResolveSettingsPath(const wxString& path);
 // The store for the file at path (which need not exist). New files are
 // created readable by the user only.
 std::unique_ptr<wxFileConfig> OpenSettingsStore(const wxString& path);
+
+// What is at the path of a settings file.
+enum class StoreFile {
+    Missing,     // nothing: every key counts as missing
+    Read,        // a regular file, read whole
+    Unreadable,  // something that cannot be read: no permission, no regular file, a read error
+};
+
+// Reads the settings file at path into bytes (empty unless Read).
+StoreFile ReadStoreFile(const wxString& path, std::string& bytes);
+
+// A store over the given content of a settings file, for reading only.
+std::unique_ptr<wxFileConfig> StoreOf(const std::string& bytes);

@@ -1,6 +1,8 @@
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "AnotherUser.h"
 #include "RecordingReporter.h"
 #include "SettingsTestHome.h"
 #include "TestEnvironment.h"
@@ -270,6 +272,18 @@ TEST_F(SettingsFile, ReadsEachKindFromItsTextForm)
         {"Korr=5abc\n", [](const Settings& s) { EXPECT_EQ(s.Korr, 5.0); }},
         {"Timer=x\n", [](const Settings& s) { EXPECT_EQ(s.Timer, 0.0); }},
         {"Timer=1e1\n", [](const Settings& s) { EXPECT_EQ(s.Timer, 10.0); }},
+        // Not finite, in any spelling strtod takes: not a number of its type.
+        {"Sollwert4=nan\nSollwert5=inf\nSollwert6=-Infinity\nSollwert7=NAN(1)\nTimer=1e999\n",
+         [](const Settings& s) {
+             for (int month : {4, 5, 6, 7})
+                 EXPECT_EQ(s.Sollwert[month], 1.0) << month;
+             EXPECT_EQ(s.Timer, 0.0);
+         }},
+        {"Korr=infx\nNennleistung=nan\nEVU-Verg=-inf\n", [](const Settings& s) {
+             EXPECT_EQ(s.Korr, 0.0);
+             EXPECT_EQ(s.Nennleistung, 0.0);
+             EXPECT_EQ(s.EVUVerg, 0.0);
+         }},
         {"Vordergrund=0,128,255\n",
          [](const Settings& s) { EXPECT_EQ(s.Vordergrund, wxColour(0, 128, 255, 255)); }},
         {"Vordergrund=256, 0,-1\n",
@@ -391,11 +405,16 @@ TEST_F(SettingsFile, PasswordIsStoredProtectedAndOlderClearTextIsRewritten)
     unsetenv("HELIOVANE_TEST_VAR");
 }
 
-TEST_F(SettingsFile, APasswordThatCannotBeOpenedIsDroppedWithALogLine)
+// The key cannot open the stored password: it loads empty with a warning,
+// and the save keeps the protected text as it stands until a new password
+// is entered, so the password comes back once the key is right again.
+TEST_F(SettingsFile, APasswordThatCannotBeOpenedIsKeptUntilChanged)
 {
     Settings s = Filled();
     ASSERT_TRUE(SaveSettings(s, Path("s.ini"), reporter));
-    const std::string stored = LineOf("Password").substr(std::string("Password=").size());
+    const std::string line = LineOf("Password");
+    const std::string stored = line.substr(std::string("Password=").size());
+    const std::string keyDir = config_ + "/heliovane";
 
     struct Case {
         const char* what;
@@ -404,7 +423,8 @@ TEST_F(SettingsFile, APasswordThatCannotBeOpenedIsDroppedWithALogLine)
     const Case cases[] = {
         {"another user's key", [&] { WriteBytes(KeyPath(), std::string(32, 'z')); }},
         {"key readable by others", [&] { chmod(KeyPath().c_str(), 0644); }},
-        {"no key", [&] { unlink(KeyPath().c_str()); }},
+        {"key folder writable by the group", [&] { chmod(keyDir.c_str(), 0770); }},
+        {"lost key file", [&] { unlink(KeyPath().c_str()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -414,28 +434,135 @@ TEST_F(SettingsFile, APasswordThatCannotBeOpenedIsDroppedWithALogLine)
         Settings back = Filled();
         LoadSettings(back, Path("s.ini"), programDir, reporter);
         EXPECT_TRUE(back.Password.empty());
-        EXPECT_TRUE(reporter.log.Contains(wxS("Passwort"))) << reporter.log;
+        EXPECT_TRUE(reporter.log.Contains(wxS("FTP-Passwort kann nicht gelesen werden"))) << reporter.log;
         EXPECT_FALSE(reporter.log.Contains(wxString::FromUTF8(stored.substr(5, 12))));
         EXPECT_FALSE(reporter.log.Contains(s.Password));
         EXPECT_EQ(back.Server, s.Server) << "the rest still loads";
+
+        back.Name = wxS("Dak West");
+        EXPECT_TRUE(SaveSettings(back, Path("s.ini"), reporter)) << reporter.log;
+        EXPECT_EQ(LineOf("Password"), line) << "kept as it stands";
+        EXPECT_EQ(LineOf("Name"), "Name=Dak West");
+
+        chmod(keyDir.c_str(), 0700);
         WriteBytes(KeyPath(), key);
         chmod(KeyPath().c_str(), 0600);
+        Settings again;
+        LoadSettings(again, Path("s.ini"), programDir, reporter);
+        EXPECT_EQ(again.Password, s.Password);
     }
+
+    // A new password entered meanwhile is the one saved.
+    unlink(KeyPath().c_str());
+    Settings back = Filled();
+    LoadSettings(back, Path("s.ini"), programDir, reporter);
+    ASSERT_TRUE(back.Password.empty());
+    back.Password = wxS("NeuesPasswort");
+    ASSERT_TRUE(SaveSettings(back, Path("s.ini"), reporter)) << reporter.log;
+    EXPECT_NE(LineOf("Password"), line);
+    Settings again;
+    LoadSettings(again, Path("s.ini"), programDir, reporter);
+    EXPECT_EQ(again.Password, wxS("NeuesPasswort"));
 }
 
 TEST_F(SettingsFile, NoClearTextWhenThePasswordCannotBeProtected)
 {
     Settings s = Filled();
     ASSERT_TRUE(SaveSettings(s, Path("s.ini"), reporter));
+    const std::string before = LineOf("Password");
     chmod(KeyPath().c_str(), 0644);
     reporter.Clear();
     s.Password = wxS("NeuesPasswort");
     EXPECT_FALSE(SaveSettings(s, Path("s.ini"), reporter));
-    EXPECT_EQ(LineOf("Password"), "Password=");
+    EXPECT_EQ(LineOf("Password"), before) << "the stored password is not wiped either";
     EXPECT_EQ(ReadBytes(Raw("s.ini")).find("NeuesPasswort"), std::string::npos);
     EXPECT_FALSE(reporter.log.Contains(wxS("NeuesPasswort")));
     EXPECT_TRUE(reporter.log.Contains(wxS("Passwort"))) << reporter.log;
     EXPECT_EQ(LineOf("Server"), "Server=ftp.example.org") << "everything else is saved";
+}
+
+// Something at the settings path that cannot be read: the program goes on
+// with the defaults and says so, and no save replaces what is there, even
+// once it could be read again. A missing file is created by the save.
+TEST_F(SettingsFile, AFileThatCannotBeReadIsNeverSavedOver)
+{
+    const std::string owners = "Name=Dak Oost\nSollwert4=3.5\nOther=kept\n";
+    const std::string file = Raw("s.ini");
+    chmod(root_.c_str(), 0711);  // another user may pass through, as in a home folder
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"mode 000, read as another user",
+         [&] {
+             WriteBytes(file, owners);
+             chmod(file.c_str(), 0);
+         },
+         [&] {
+             EXPECT_EQ(Mode(file), 0u);
+             chmod(file.c_str(), 0600);
+             EXPECT_EQ(ReadBytes(file), owners);
+         }},
+        {"a folder in its place", [&] { mkdir(file.c_str(), 0700); },
+         [&] { EXPECT_TRUE(wxFileName::DirExists(Path("s.ini"))); }},
+        {"a named pipe in its place", [&] { mkfifo(file.c_str(), 0600); },
+         [&] {
+             struct stat st {};
+             EXPECT_TRUE(lstat(file.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        reporter.Clear();
+        Settings s = Filled();
+        {
+            AsAnotherUser guard;
+            LoadSettings(s, Path("s.ini"), programDir, reporter);
+        }
+        EXPECT_EQ(s.Sollwert[4], 1.0) << "defaults";
+        EXPECT_TRUE(reporter.log.Contains(wxS("Die Einstellungsdatei ") + Path("s.ini") +
+                                          wxS(" kann nicht gelesen werden")))
+            << reporter.log;
+
+        s.Name = wxS("Dak West");
+        EXPECT_FALSE(SaveSettings(s, Path("s.ini"), reporter));
+        EXPECT_TRUE(reporter.log.Contains(wxS("Einstellungen nicht gespeichert: ") + Path("s.ini")))
+            << reporter.log;
+        c.check();
+        // Another name is saved as usual.
+        EXPECT_TRUE(SaveSettings(s, Path("other.ini"), reporter)) << reporter.log;
+        wxRemoveFile(Path("other.ini"));
+        wxFileName::Rmdir(Path("s.ini"));
+        unlink(file.c_str());
+    }
+
+    // Unreadable at load, readable now: still the owner's file, not ours.
+    WriteBytes(file, owners);
+    chmod(file.c_str(), 0);
+    Settings s = Filled();
+    {
+        AsAnotherUser guard;
+        ASSERT_LT(open(file.c_str(), O_RDONLY), 0) << "the guard does not keep the file from us";
+        LoadSettings(s, Path("s.ini"), programDir, reporter);
+    }
+    chmod(file.c_str(), 0600);
+    EXPECT_FALSE(SaveSettings(s, Path("s.ini"), reporter));
+    EXPECT_EQ(ReadBytes(file), owners);
+    // Once it loads, it saves.
+    LoadSettings(s, Path("s.ini"), programDir, reporter);
+    EXPECT_EQ(s.Sollwert[4], 3.5);
+    EXPECT_TRUE(SaveSettings(s, Path("s.ini"), reporter)) << reporter.log;
+    EXPECT_EQ(LineOf("Other"), "Other=kept");
+
+    // A missing file is no failure, and the save creates it.
+    reporter.Clear();
+    LoadSettings(s, Path("new.ini"), programDir, reporter);
+    EXPECT_TRUE(reporter.log.empty()) << reporter.log;
+    EXPECT_TRUE(SaveSettings(s, Path("new.ini"), reporter)) << reporter.log;
+    EXPECT_TRUE(wxFileName::FileExists(Path("new.ini")));
 }
 
 TEST_F(SettingsFile, SaveIsPrivateAndAFailedSaveIsReported)
