@@ -1,13 +1,13 @@
 #include "yield/SdcImport.h"
 
 #include <algorithm>
+#include <unistd.h>
 #include <wx/dir.h>
-#include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 
 #include "excel/WorkbookTables.h"
 #include "yield/Encoding.h"
+#include "yield/RegularFile.h"
 #include "yield/Reporter.h"
 #include "yield/Settings.h"
 #include "yield/TextHelpers.h"
@@ -67,16 +67,17 @@ double CorrectionFactor(const Settings& s)
     return 1 + s.Korr / 100;
 }
 
-// True when the file can be opened and read; its content is not needed here.
+// True when the file is a regular file that can be opened and read; its
+// content is not needed here. A named pipe would hang the workbook reader.
 bool Readable(const wxString& path)
 {
-    wxLogNull quiet;
-    wxFFile file(path, wxS("rb"));
-    if (!file.IsOpened())
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
         return false;
     char probe[1];
-    file.Read(probe, sizeof probe);
-    return !file.Error();
+    const bool read = ::read(fd, probe, sizeof probe) >= 0;
+    close(fd);
+    return read;
 }
 
 std::string NativePath(const wxString& path)
@@ -106,9 +107,12 @@ void ReadDayRows(const SheetTable& sheet, const Settings& s, const wxDateTime& n
             continue;
         if (sheet.rows[static_cast<size_t>(row)].GetCount() <= 1)
             continue;
+        double kwh = 0;
+        if (!ParseDecimal(Cell(sheet, row, 1), kwh))
+            continue;
         const int index = DayIndex(day, s.Inbetriebnahme);
         if (index >= 0 && index < static_cast<int>(model.dayYields.size()))
-            model.dayYields[static_cast<size_t>(index)] = ParseDecimal(Cell(sheet, row, 1)) * factor;
+            model.dayYields[static_cast<size_t>(index)] = kwh * factor;
     }
 }
 
@@ -166,13 +170,15 @@ void ReadPowerRows(const SheetTable& sheet, int column, double divisor, const Se
         const wxString first = Cell(sheet, row, 0);
         const wxString value = Cell(sheet, row, column);
         wxDateTime when;
-        if (first.empty() || value.empty() || !ParseCellDate(first, wxS("%m/%d/%Y %H:%M"), when))
+        double power = 0;
+        if (first.empty() || value.empty() || !ParseCellDate(first, wxS("%m/%d/%Y %H:%M"), when) ||
+            !ParseDecimal(value, power))
             continue;
         when.SetSecond(0);
         if (when.IsLaterThan(s.Inbetriebnahme)) {
             Point p;
             p.when = when;
-            p.value = ParseDecimal(value) * factor / divisor;
+            p.value = power * factor / divisor;
             out.push_back(p);
         }
     }
@@ -222,8 +228,9 @@ bool ReadPowerWorkbook(const wxString& dir, const wxString& name, const Settings
                        YieldModel& model, Reporter& reporter)
 {
     reporter.Log(wxS("Datei einlesen: ") + name + wxS("\n"));
+    const wxString path = wxFileName(dir, name).GetFullPath();
     WorkbookTables book;
-    if (!book.Load(NativePath(wxFileName(dir, name).GetFullPath()))) {
+    if (!Readable(path) || !book.Load(NativePath(path))) {
         reporter.Log(wxString::FromUTF8("Probelme beim Öffnen der Datei ") + name + wxS("\n"));
         return true;
     }
@@ -289,9 +296,7 @@ void StoreTodayYield(const Settings& s, const wxDateTime& now, YieldModel& model
         model.dayYields[static_cast<size_t>(index)] = model.todayYield;
 }
 
-} // namespace
-
-bool ImportSdcWorkbooks(const Settings& s, YieldModel& model, const wxDateTime& now, Reporter& reporter)
+bool ImportInto(const Settings& s, YieldModel& model, const wxDateTime& now, Reporter& reporter)
 {
     ResetDayYields(model, s.Inbetriebnahme, now);
     if (!s.Inbetriebnahme.IsValid()) {
@@ -328,5 +333,18 @@ bool ImportSdcWorkbooks(const Settings& s, YieldModel& model, const wxDateTime& 
     }
     const wxString last = names.empty() ? wxString() : names.back();
     reporter.Status(last + wxS(" Einlesen fertig"));
+    return true;
+}
+
+} // namespace
+
+bool ImportSdcWorkbooks(const Settings& s, YieldModel& model, const wxDateTime& now, Reporter& reporter)
+{
+    // Work on a copy so a failure leaves the last good import in place; the
+    // best days and, outside daily mode, the readings carry over.
+    YieldModel work = model;
+    if (!ImportInto(s, work, now, reporter))
+        return false;
+    model = std::move(work);
     return true;
 }

@@ -12,7 +12,7 @@ struct YieldModel;
 // settings.SerienWR) and today's yield. now is the run's one reading of the
 // clock.
 // False when the input directory cannot be opened, when no day-yield
-// workbook could be read, or when one holds more than one worksheet; the day
-// yields are reset (all zero) even then.
+// workbook could be read, or when one holds more than one worksheet; the
+// model is then left exactly as it was. Only regular files are opened.
 bool ImportSdcWorkbooks(const Settings& settings, YieldModel& model, const wxDateTime& now,
                         Reporter& reporter);

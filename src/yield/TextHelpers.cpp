@@ -1,6 +1,7 @@
 #include "yield/TextHelpers.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
@@ -35,12 +36,23 @@ wxString JoinLines(const wxArrayString& items)
     return out;
 }
 
-double ParseDecimal(const wxString& text)
+bool ParseDecimal(const wxString& text, double& value)
 {
     wxString s(text);
     s.Replace(wxS(","), wxS("."));
     const wxScopedCharBuffer utf8 = s.utf8_str();
-    return strtod_l(utf8.data(), nullptr, CLocale());
+    const double parsed = strtod_l(utf8.data(), nullptr, CLocale());
+    if (!std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+double ParseDecimal(const wxString& text)
+{
+    double value = 0;
+    ParseDecimal(text, value);
+    return value;
 }
 
 wxString FormatDouble(const char* format, double x)

@@ -11,8 +11,12 @@ wxArrayString SplitString(const wxString& text, const wxString& delimiters);
 wxString JoinLines(const wxArrayString& items);
 
 // Text with a decimal comma (or point) to a number; "C"-locale strtod rules,
-// the longest leading number counts, no number gives 0.
+// the longest leading number counts, no number gives 0. A leading nan, inf
+// or overflow counts as no number.
 double ParseDecimal(const wxString& text);
+// The same, but false (value untouched) when the text begins with a number
+// that is not finite, so the caller can pass such a value over.
+bool ParseDecimal(const wxString& text, double& value);
 
 // x with the given decimals, a decimal comma and dot thousands groups
 // (a number without decimals gets no groups).

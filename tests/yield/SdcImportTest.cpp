@@ -1,9 +1,16 @@
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -215,6 +222,10 @@ TEST_F(SdcImport, DayFileFailures)
         SetUp();
         reporter.Clear();
         c.prepare(*this);
+        // What an earlier import left: a failed one must not take it away.
+        model = YieldModel();
+        model.dayYields.assign(5, 7.0);
+        model.topDay[4] = wxDateTime(2, wxDateTime::May, 2007);
         EXPECT_EQ(Import(), c.result);
         EXPECT_TRUE(reporter.log.Contains(c.log)) << reporter.log;
         EXPECT_FALSE(reporter.log.Contains(wxS("SDT_07.xls")) && !c.result);
@@ -225,10 +236,74 @@ TEST_F(SdcImport, DayFileFailures)
         }
         if (!c.result) {
             EXPECT_FALSE(reporter.status.EndsWith(wxS("Einlesen fertig")));
-            for (double v : model.dayYields)
-                EXPECT_EQ(v, 0);
+            EXPECT_EQ(model.dayYields, DoubleArray(5, 7.0)) << "left as it was";
+            EXPECT_EQ(model.topDay[4], wxDateTime(2, wxDateTime::May, 2007));
         }
     }
+}
+
+// A cell that holds nan or inf is no value: the day keeps what an earlier
+// file gave it.
+TEST_F(SdcImport, NonFiniteDayValuesAreSkipped)
+{
+    Write(wxS("SDT_06.xls"), {DaySheet({{"2007-05-02", "3"}, {"2007-05-03", "4"}, {"2007-05-04", "5"},
+                                        {"2007-05-05", "6"}})});
+    Write(wxS("SDT_07.xls"), {DaySheet({{"2007-05-02", Text("inf")}, {"2007-05-03", Text("nan")},
+                                        {"2007-05-04", Text("-Infinity")}, {"2007-05-05", Text("1e999")},
+                                        {"2007-05-06", Text("2,5")}})});
+    ASSERT_TRUE(Import()) << reporter.log;
+    EXPECT_EQ(Day(2, wxDateTime::May), 3);
+    EXPECT_EQ(Day(3, wxDateTime::May), 4);
+    EXPECT_EQ(Day(4, wxDateTime::May), 5);
+    EXPECT_EQ(Day(5, wxDateTime::May), 6);
+    EXPECT_EQ(Day(6, wxDateTime::May), 2.5);
+}
+
+// Named pipes with workbook names must not hang the import (opening one
+// waits for a writer): they are passed over like files that cannot be read.
+// Should the import block after all, a watchdog opens the pipes for writing
+// after a generous time, so the test fails instead of hanging.
+TEST_F(SdcImport, NamedPipesAreNotOpened)
+{
+    settings.Daily = true;
+    Write(wxS("SDT_07.xls"), {DaySheet({{"2007-06-02", "11"}})});
+    Write(wxS("SDM_0706.xls"), {PowerSheet("Tabelle", "W", {{"2007-06-02 12:00", 1500}})});
+    const std::vector<wxString> pipes = {wxS("SDT_06.xls"), wxS("SDM_0705.xls")};
+    for (const wxString& name : pipes)
+        ASSERT_EQ(mkfifo(Path(name).fn_str(), 0600), 0);
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false, fired = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (finished.wait_for(lock, std::chrono::seconds(120), [&] { return done; }))
+            return;
+        fired = true;
+        for (int round = 0; round < 600 && !done; ++round) {
+            for (const wxString& name : pipes) {
+                const int fd = open(Path(name).fn_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    close(fd);
+            }
+            finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; });
+        }
+    });
+    const bool imported = Import();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+
+    EXPECT_FALSE(fired) << "the import waited on a pipe";
+    EXPECT_TRUE(imported) << reporter.log;
+    EXPECT_TRUE(reporter.log.Contains(wxS("SDT_06.xlsDatei nicht da\n"))) << reporter.log;
+    EXPECT_TRUE(reporter.log.Contains(U8("Probelme beim Öffnen der Datei SDM_0705.xls\n"))) << reporter.log;
+    EXPECT_EQ(Day(2, wxDateTime::Jun), 11);
+    ASSERT_EQ(model.totalPoints.size(), 1u);
+    EXPECT_DOUBLE_EQ(model.totalPoints[0].value, 1.5);
 }
 
 // --- power readings ---------------------------------------------------------
@@ -267,6 +342,18 @@ TEST_F(SdcPowerImport, PowerColumnUnitsAndTodaysYield)
         EXPECT_EQ(Day(2, wxDateTime::Jun), 11 * (1 + c.korr / 100));
         EXPECT_TRUE(reporter.log.Contains(wxS("Monatliche Leistungen werden eingelesen\nDatei einlesen: SDM_0706.xls\n")));
     }
+}
+
+// A power cell that holds nan or inf is no reading.
+TEST_F(SdcPowerImport, NonFiniteReadingsAreSkipped)
+{
+    Sheet sheet = PowerSheet("Tabelle", "W", {{"2007-06-02 12:00", 1500}});
+    for (const char* text : {"inf", "NaN", "-infinity", "1e999"})
+        sheet.rows.push_back({Date("2007-06-02 12:05"), Num(1000), Text(text)});
+    Write(wxS("SDM_0706.xls"), {sheet});
+    ASSERT_TRUE(Import()) << reporter.log;
+    ASSERT_EQ(model.totalPoints.size(), 1u);
+    EXPECT_DOUBLE_EQ(model.totalPoints[0].value, 1.5);
 }
 
 TEST_F(SdcPowerImport, TodaysReadingsGiveTodaysYield)

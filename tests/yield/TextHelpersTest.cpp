@@ -54,6 +54,24 @@ TEST(ParseDecimal, ReadsCommaOrPointAndTheLongestNumber)
         EXPECT_DOUBLE_EQ(ParseDecimal(U8(c.text)), c.value) << c.text;
 }
 
+// Every spelling strtod takes for a value that is not finite, and overflows:
+// no usable number, never nan or inf on a page.
+TEST(ParseDecimal, NonFiniteNumbersAreNoNumbers)
+{
+    for (const char* text : {"inf", "INF", "-inf", "+Infinity", " infinity kWh", "nan", "NaN",
+                             "-nan", "nan(0x7ff)", "NAN()", "1e999", "-1,5e400"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ParseDecimal(U8(text)), 0.0);
+        double value = 42;
+        EXPECT_FALSE(ParseDecimal(U8(text), value));
+        EXPECT_EQ(value, 42.0) << "left untouched";
+    }
+    double value = 0;
+    EXPECT_TRUE(ParseDecimal(U8("1e-400"), value)) << "an underflow is a small number";
+    EXPECT_TRUE(ParseDecimal(U8("12,5 infos"), value));
+    EXPECT_EQ(value, 12.5);
+}
+
 TEST(FormatNumber, GroupsDigitsBeforeTheComma)
 {
     const struct {
