@@ -82,12 +82,14 @@ RunOutcome ReportRun::RunAt(RunStart start, const wxDateTime& now)
         }
         return DrawAndWrite(now, reporter);
     }
-    haveData_ = importer_->Import(settings_, model_, now, reporter);
-    if (!haveData_) {
+    // A failed import leaves the model as it was: an earlier good import
+    // still counts.
+    if (!importer_->Import(settings_, model_, now, reporter)) {
         if (start == RunStart::Timer)
             reporter.Log(wxString::FromUTF8("Einlesen fehlgeschlagen: Grafiken und Seiten bleiben unverändert.\n"));
         return RunOutcome::ImportFailed;
     }
+    haveData_ = true;
     return DrawAndWrite(now, reporter);
 }
 
@@ -99,7 +101,13 @@ RunOutcome ReportRun::DrawAndWrite(const wxDateTime& now, Reporter& reporter)
         wxFileName::Mkdir(settings_.OutputDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const bool charts = MakeCharts(settings_, model_, now, reporter);
     const bool site = WriteSite(settings_, model_, now, reporter, window_);
-    return charts && site ? RunOutcome::Written : RunOutcome::Incomplete;
+    if (charts && site)
+        return RunOutcome::Written;
+    // The site's own status knows nothing of the charts drawn before it. The
+    // log keeps the verdict after an upload has replaced the status.
+    reporter.Status(SiteIncompleteStatus);
+    reporter.Log(SiteIncompleteStatus + wxS("\n"));
+    return RunOutcome::Incomplete;
 }
 
 void ReportRun::Tick()

@@ -23,11 +23,12 @@ enum class RunOutcome {
     Refused,       // another run or an upload was in progress
     NoSource,      // Quelle names no source; nothing was done
     ImportFailed,  // nothing was drawn or written
-    Incomplete,    // charts and site written, but not every file
+    Incomplete,    // charts and site written, but not every file (the upload still follows)
     Written,       // charts and site complete
 };
 
 // Imports the yield data from the source settings.Quelle names (0 or 1).
+// False when the import failed; the model is then left as it was.
 class YieldImporter {
 public:
     virtual ~YieldImporter() = default;
@@ -66,7 +67,9 @@ public:
     // One run. Charts and site follow only a successful import, whatever
     // started the run: a failed import never replaces a good site. A timer
     // run with no source draws from the data in memory, when an earlier
-    // import put any there. While busy the run is refused with a log line.
+    // import put any there (a failed import since leaves it there). When a
+    // chart or a file failed, the status says the run is incomplete. While
+    // busy the run is refused with a log line.
     RunOutcome Run(RunStart start);
 
     // One tick of the one-minute timer: sleep window, countdown, and a

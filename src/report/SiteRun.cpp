@@ -87,11 +87,11 @@ bool WriteSite(const Settings& s, YieldModel& model, const wxDateTime& now, Repo
     reporter.Log(wxS("months.js erzeugen.\n"));
     complete = WriteMonthScript(s, model, now, reporter) && complete;
     complete = DrawBanner(s, model, now, reporter) && complete;
-    if (!complete) {
+    if (!complete)
         reporter.Status(SiteIncompleteStatus);
-        return false;
-    }
+    // Also after a failed file: it kept its older copy, and the upload and
+    // the workbook backup must not wait for the next run that writes all.
     if (s.AutoFTP)
         window.QueueUpload();
-    return true;
+    return complete;
 }

@@ -24,6 +24,8 @@ extern const wxString SiteIncompleteStatus;
 // days, day charts and pages, index, archive, month and year pages, top 12,
 // diary, style sheet, preview, months.js, banner and, with AutoFTP, the
 // upload. Returns whether every file was written; only then does the status
-// say so and is the upload queued.
+// say so. A file that could not be written keeps its older copy, and the
+// upload is queued all the same; with no start date or no output directory
+// nothing is written and nothing queued.
 bool WriteSite(const Settings& settings, YieldModel& model, const wxDateTime& now,
                Reporter& reporter, SiteWindow& window);

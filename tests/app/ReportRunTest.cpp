@@ -15,17 +15,19 @@ namespace {
 
 // Our own importer, told what to return; on success it fills the model with
 // 4 kWh a day, and it asks for a message box so the run's reporter shows.
+// A failure leaves the model as it was, as the program's importers do.
 class FakeImporter final : public YieldImporter {
 public:
     bool Import(Settings& settings, YieldModel& model, const wxDateTime& now, Reporter& reporter) override
     {
         ++calls;
-        ResetDayYields(model, settings.Inbetriebnahme, now);
         reporter.Message(wxS("box of the import"), wxS("Message"));
-        if (result)
-            for (double& day : model.dayYields)
-                day = 4;
-        return result;
+        if (!result)
+            return false;
+        ResetDayYields(model, settings.Inbetriebnahme, now);
+        for (double& day : model.dayYields)
+            day = 4;
+        return true;
     }
     bool result = true;
     int calls = 0;
@@ -132,7 +134,7 @@ TEST_F(ReportRunTest, StartKindSourceAndImportResult)
 }
 
 // With no source a timer run draws from memory, but only what an earlier
-// import put there; a failed import in between empties it again.
+// import put there; a failed import since leaves that data in place.
 TEST_F(ReportRunTest, TimerWithoutSourceDrawsOnlyImportedData)
 {
     settings.Quelle = 2;
@@ -153,8 +155,31 @@ TEST_F(ReportRunTest, TimerWithoutSourceDrawsOnlyImportedData)
     EXPECT_EQ(run.Run(RunStart::Timer), RunOutcome::ImportFailed);
     Reset();
     settings.Quelle = 2;
-    EXPECT_EQ(run.Run(RunStart::Timer), RunOutcome::NoSource);
-    EXPECT_FALSE(SiteWritten());
+    EXPECT_EQ(run.Run(RunStart::Timer), RunOutcome::Written);
+    EXPECT_TRUE(SiteWritten());
+    EXPECT_EQ(model.dayYields.at(3), 4.0) << "the last good import";
+}
+
+// A month, year or CO2 chart that cannot be saved makes the run incomplete:
+// the final status says so after the site's own, the log keeps it, and the
+// upload follows all the same (the chart keeps its older copy).
+TEST_F(ReportRunTest, AFailedChartMakesTheRunIncomplete)
+{
+    settings.Quelle = 0;
+    const wxString incomplete = U8("Die Ausgabedateien wurden nicht vollständig erzeugt");
+    for (const char* chart : {"200906.png", "2009.png", "CO2.png"}) {
+        SCOPED_TRACE(chart);
+        Reset();
+        ASSERT_TRUE(wxFileName::Mkdir(settings.OutputDir + wxS("/") + wxString::FromAscii(chart),
+                                      wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        TestLog().text.clear();
+        EXPECT_EQ(run.Run(RunStart::Command), RunOutcome::Incomplete);
+        TestLog().text.clear();
+        EXPECT_TRUE(SiteWritten());
+        EXPECT_EQ(reporter.status, incomplete);
+        EXPECT_TRUE(reporter.log.EndsWith(incomplete + wxS("\n"))) << reporter.log;
+        EXPECT_EQ(window.uploads, 1);
+    }
 }
 
 // While a run or an upload is in progress nothing starts a second run: a

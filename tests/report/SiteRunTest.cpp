@@ -192,7 +192,9 @@ TEST_F(SiteRun, AnOutputDirectoryThatCannotBeMadeStopsTheRun)
     EXPECT_TRUE(window.previews.empty());
 }
 
-TEST_F(SiteRun, AFileThatCannotBeWrittenIsLoggedAndNothingIsUploaded)
+// The run goes on after a file that cannot be written and still queues the
+// upload (the file keeps its older copy); only the status says incomplete.
+TEST_F(SiteRun, AFileThatCannotBeWrittenIsLoggedAndTheUploadStillFollows)
 {
     struct Case {
         const char* name;
@@ -225,7 +227,7 @@ TEST_F(SiteRun, AFileThatCannotBeWrittenIsLoggedAndNothingIsUploaded)
         EXPECT_TRUE(reporter.log.Contains(wxString::FromAscii(c.logLine))) << c.name << reporter.log;
         EXPECT_EQ(reporter.status, wxString::FromUTF8("Die Ausgabedateien wurden nicht vollständig erzeugt"))
             << c.name;
-        EXPECT_EQ(window.uploads, 0) << c.name;
+        EXPECT_EQ(window.uploads, 1) << c.name;
         // The run still reached its end.
         EXPECT_TRUE(wxFileName::FileExists(Out("banner.png"))) << c.name;
         fx.settings.CSSFile = css;
