@@ -1,13 +1,15 @@
 #include "report/SiteRun.h"
 
-#include <wx/filefn.h>
+#include <string>
 #include <wx/filename.h>
 
 #include "report/Charts.h"
 #include "report/DayPages.h"
 #include "report/MonthScript.h"
+#include "report/ReplaceFile.h"
 #include "report/SiteFrame.h"
 #include "report/SitePages.h"
+#include "yield/RegularFile.h"
 #include "yield/Reporter.h"
 #include "yield/Settings.h"
 #include "yield/YieldModel.h"
@@ -45,11 +47,14 @@ void WritePages(SiteContext& site)
         WriteDiaryPage(site);
 }
 
-// The style sheet the pages link, copied under the name they link.
+// The style sheet the pages link, copied under the name they link. Written
+// as the pages are, so a failed copy leaves the older one whole; a named
+// pipe in the setting is not waited on.
 bool CopyStyleSheet(const Settings& s, Reporter& reporter)
 {
     const wxString target = wxFileName(s.OutputDir, StyleSheetName).GetFullPath();
-    if (!s.CSSFile.empty() && wxCopyFile(s.CSSFile, target, true))
+    std::string bytes;
+    if (!s.CSSFile.empty() && ReadRegularFile(s.CSSFile, bytes) && ReplaceFile(target, bytes))
         return true;
     reporter.Log(wxS("Fehler beim Kopieren des Stylesheets ") + s.CSSFile + wxS("\n"));
     return false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
+#include <sys/stat.h>
 #include <wx/file.h>
 #include <wx/filename.h>
 
@@ -212,6 +213,12 @@ TEST_F(SiteRun, AFileThatCannotBeWrittenIsLoggedAndTheUploadStillFollows)
          "Fehler beim Speichern von 20090303_.png\n"},
         {"style sheet", [](SiteRun& t) { t.fx.settings.CSSFile = t.fx.Out(wxS("missing.css")); },
          "Fehler beim Kopieren des Stylesheets "},
+        {"style sheet is a named pipe",
+         [](SiteRun& t) {
+             t.fx.settings.CSSFile = t.fx.Out(wxS("pipe.css"));
+             mkfifo(t.fx.settings.CSSFile.fn_str(), 0600);
+         },
+         "Fehler beim Kopieren des Stylesheets "},
         {"month script", [](SiteRun& t) { wxFileName::Mkdir(t.Out("months.js")); },
          "Fehler beim Erzeugen von months.js\n"},
     };
@@ -221,6 +228,7 @@ TEST_F(SiteRun, AFileThatCannotBeWrittenIsLoggedAndTheUploadStillFollows)
         const wxString css = fx.settings.CSSFile;
         reporter.Clear();
         window.uploads = 0;
+        std::ofstream(Out("css.css").utf8_string()) << "older copy\n";
         c.breakIt(*this);
         TestLog().text.clear();
         EXPECT_FALSE(WriteSite(fx.settings, fx.model, fx.now, reporter, window)) << c.name;
@@ -230,6 +238,10 @@ TEST_F(SiteRun, AFileThatCannotBeWrittenIsLoggedAndTheUploadStillFollows)
         EXPECT_EQ(window.uploads, 1) << c.name;
         // The run still reached its end.
         EXPECT_TRUE(wxFileName::FileExists(Out("banner.png"))) << c.name;
+        if (fx.settings.CSSFile != css) {
+            EXPECT_EQ(ReadBytes(Out("css.css")), "older copy\n") << c.name << ": kept whole";
+            wxRemoveFile(fx.settings.CSSFile);
+        }
         fx.settings.CSSFile = css;
     }
 }
