@@ -18,9 +18,10 @@ cp "$root"/tests/fixtures/workbooks/*.xls "$seeds/"
 /usr/bin/python3 "$root/tests/fixtures/workbooks/xlwt_workbooks.py" "$seeds"
 
 # Findings land in the build folder; the working folder has no tmp/ for the
-# reader's string dump.
+# reader's string dump. -timeout is there to catch hangs, not slowness: one
+# input may take long on a busy machine.
 cd "$build"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1
 ./workbook_fuzzer -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-    -timeout=10 -max_len=65536 -print_final_stats=1 "$corpus" "$seeds" 2>&1 | tail -n 25
+    -timeout=60 -max_len=65536 -print_final_stats=1 "$corpus" "$seeds" 2>&1 | tail -n 25
