@@ -15,6 +15,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 #include "report/Charts.h"
 #include "report/SiteRun.h"
@@ -46,9 +47,14 @@ struct BenchInput {
         if (!mkdtemp(pattern))
             return;
         root = wxString::FromUTF8(pattern);
+        // HELIOVANE_BENCH_POWER_DAYS widens the readings (say over a change to
+        // winter time) for comparing output trees.
+        const char* wider = std::getenv("HELIOVANE_BENCH_POWER_DAYS");
+        const int powerDays = wider ? std::atoi(wider) : 30;
         const std::string command = std::string("/usr/bin/python3 '") + HELIOVANE_SOURCE_DIR +
                                     "/tools/make-demo-workbooks.py' --out '" + pattern +
-                                    "/input' --start 2016-12-11 --end 2026-12-10 --power-days 30 --inverters 3";
+                                    "/input' --start 2016-12-11 --end 2026-12-10 --power-days " +
+                                    std::to_string(powerDays) + " --inverters 3";
         ok = std::system(command.c_str()) == 0;
     }
     ~BenchInput() { wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE); }
@@ -61,7 +67,9 @@ Settings BenchSettings(const BenchInput& input)
     LoadSettings(s, input.root + wxS("/none.ini"), wxString::FromUTF8(HELIOVANE_SOURCE_DIR "/resources"), quiet);
     s.Name = wxS("Benchmark");
     s.InputDir = input.root + wxS("/input");
-    s.OutputDir = input.root + wxS("/output");
+    // HELIOVANE_BENCH_OUTPUT keeps the run's output for comparing trees.
+    wxString keep;
+    s.OutputDir = wxGetEnv(wxS("HELIOVANE_BENCH_OUTPUT"), &keep) ? keep : input.root + wxS("/output");
     s.Inbetriebnahme = wxDateTime(10, wxDateTime::Dec, 2016);
     s.Nennleistung = 4.8;
     s.Quelle = 0;
