@@ -38,26 +38,26 @@ std::vector<wxDateTime> DayRange(const Settings& s, const wxDateTime& now)
     return days;
 }
 
-void AddBestDay(const Settings& s, const YieldModel& model, const wxDateTime& day,
-                const wxDateTime& now, DayChart& chart)
+void AddBestDay(const Settings& s, const YieldModel& model, const PointsByDay& total,
+                const wxDateTime& day, const wxDateTime& now, DayChart& chart)
 {
     const wxDateTime& best = model.topDay[day.GetMonth()];
     if (!best.IsValid() || !best.IsLaterThan(s.Inbetriebnahme) || !best.IsEarlierThan(now))
         return;
     PointArray points;
-    if (SelectDayPoints(model.totalPoints, best, points) == 0)
+    if (total.Select(best, points) == 0)
         return;
     chart.AddSeries({points, DateText(best), NamedColour(wxS("green"))});
     chart.SetTitle(wxS("Dag  verloop ") + DateText(day) + wxS("   Vergeleken met ") + DateText(best));
 }
 
 // True unless a chart that had curves could not be written.
-bool DrawDayChart(const Settings& s, YieldModel& model, const wxDateTime& day,
-                  const wxDateTime& now, Reporter& reporter)
+bool DrawDayChart(const Settings& s, YieldModel& model, const PointsByDay& total,
+                  const wxDateTime& day, const wxDateTime& now, Reporter& reporter)
 {
     reporter.Log(wxS("Dag grafiek von ") + DateText(day) + wxS(" erzeugen.\n"));
     PointArray points;
-    if (SelectDayPoints(model.totalPoints, day, points) <= 2)
+    if (total.Select(day, points) <= 2)
         return true;
     DayChart chart(OutputPath(s, day, wxS(".png")));
     chart.SetBackgroundColour(s.Grafikhintergrund);
@@ -71,14 +71,14 @@ bool DrawDayChart(const Settings& s, YieldModel& model, const wxDateTime& day,
     }
     chart.AddSeries({points, DateText(day), NamedColour(wxS("blue"))});
     if (s.Top)
-        AddBestDay(s, model, day, now, chart);
+        AddBestDay(s, model, total, day, now, chart);
     const bool drawn = chart.Draw(&reporter);
     if (day.IsSameDate(now))
         model.currentPower = points.back().value;
     return drawn;
 }
 
-bool DrawComparisonChart(const Settings& s, const YieldModel& model, int count,
+bool DrawComparisonChart(const Settings& s, const std::vector<PointsByDay>& inverters,
                          const wxDateTime& day, Reporter& reporter)
 {
     reporter.Log(wxS("  Vergelijking omvormers op ") + DateText(day) + wxS(" erzeugen.\n"));
@@ -88,10 +88,10 @@ bool DrawComparisonChart(const Settings& s, const YieldModel& model, int count,
     // The data logger's readings are stored in kW, the workbooks' in W.
     chart.SetUnit(s.Quelle != 0 ? wxS("kW") : wxS("W"));
     chart.SetTitle(wxS("  Vergelijking omvormers op ") + DateText(day));
-    for (int i = 0; i < count && i < static_cast<int>(model.inverterPoints.size()); ++i) {
-        const PointArray& list = model.inverterPoints[static_cast<size_t>(i)];
+    for (size_t n = 0; n < inverters.size(); ++n) {
+        const int i = static_cast<int>(n);
         PointArray points;
-        if (list.empty() || SelectDayPoints(list, day, points) <= 2)
+        if (inverters[n].Select(day, points) <= 2)
             continue;
         const wxString name = s.Quelle != 0 ? wxString::Format(wxS("WR %d"), i + 1)
                               : i < static_cast<int>(s.SerienWR.size()) ? s.SerienWR[static_cast<size_t>(i)]
@@ -141,8 +141,9 @@ bool WriteDayChartsAndPages(const Settings& s, YieldModel& model, const wxDateTi
         return true;
     const std::vector<wxDateTime> days = DayRange(s, now);
     bool complete = true;
+    const PointsByDay total(model.totalPoints);
     for (const wxDateTime& day : days)
-        complete = DrawDayChart(s, model, day, now, reporter) && complete;
+        complete = DrawDayChart(s, model, total, day, now, reporter) && complete;
     if (!s.Expert)
         return complete;
 
@@ -151,8 +152,11 @@ bool WriteDayChartsAndPages(const Settings& s, YieldModel& model, const wxDateTi
     const int count = model.inverterCount;
     if (count <= 0)
         return complete;
+    std::vector<PointsByDay> inverters;
+    for (int i = 0; i < count && i < static_cast<int>(model.inverterPoints.size()); ++i)
+        inverters.emplace_back(model.inverterPoints[static_cast<size_t>(i)]);
     for (const wxDateTime& day : days)
-        complete = DrawComparisonChart(s, model, count, day, reporter) && complete;
+        complete = DrawComparisonChart(s, inverters, day, reporter) && complete;
     const wxString linkBar = DayPageLinkBar(s);
     for (const wxDateTime& day : days) {
         if (wxFileName::FileExists(OutputPath(s, day, wxS("_.png"))))

@@ -19,6 +19,12 @@ double SumIndices(const DoubleArray& days, int first, int last)
     return sum;
 }
 
+// Local year, month and day, as wxDateTime::IsSameDate compares them.
+long long KeyOf(const wxDateTime::Tm& tm)
+{
+    return (static_cast<long long>(tm.year) * 12 + tm.mon) * 32 + tm.mday;
+}
+
 } // namespace
 
 YieldModel::YieldModel()
@@ -59,22 +65,48 @@ int ComparePointsByMinute(const void* a, const void* b)
     return ma < mb ? -1 : (ma > mb ? 1 : 0);
 }
 
-int SelectDayPoints(const PointArray& source, const wxDateTime& day, PointArray& out)
+long long DayKey(const wxDateTime& when)
+{
+    return KeyOf(when.GetTm());
+}
+
+PointsByDay::PointsByDay(const PointArray& source)
+{
+    readings_.reserve(source.size());
+    for (const Point& p : source) {
+        if (!p.when.IsValid())
+            continue;
+        const wxDateTime::Tm tm = p.when.GetTm();
+        readings_.push_back({KeyOf(tm), static_cast<uint32_t>(tm.hour * 60 + tm.min), p.value});
+    }
+    // Stable, so that a day's readings keep the source order that the sort by
+    // minute then sees (it does not order equal minutes).
+    std::stable_sort(readings_.begin(), readings_.end(),
+                     [](const Reading& a, const Reading& b) { return a.day < b.day; });
+}
+
+int PointsByDay::Select(const wxDateTime& day, PointArray& out) const
 {
     out.clear();
     if (!day.IsValid())
         return 0;
-    for (const Point& p : source) {
-        if (!p.when.IsValid() || !p.when.IsSameDate(day))
-            continue;
+    const long long key = DayKey(day);
+    const auto first = std::lower_bound(readings_.begin(), readings_.end(), key,
+                                        [](const Reading& r, long long k) { return r.day < k; });
+    for (auto r = first; r != readings_.end() && r->day == key; ++r) {
         Point selected;
-        selected.minuteOfDay = static_cast<uint32_t>(p.when.GetHour() * 60 + p.when.GetMinute());
-        selected.value = p.value;
+        selected.minuteOfDay = r->minuteOfDay;
+        selected.value = r->value;
         out.push_back(selected);
     }
     if (!out.empty())
         std::qsort(out.data(), out.size(), sizeof(Point), ComparePointsByMinute);
     return static_cast<int>(out.size());
+}
+
+int SelectDayPoints(const PointArray& source, const wxDateTime& day, PointArray& out)
+{
+    return PointsByDay(source).Select(day, out);
 }
 
 double DayEnergy(const PointArray& points, const wxDateTime& day)

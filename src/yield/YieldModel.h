@@ -40,10 +40,33 @@ void ResetDayYields(YieldModel& model, const wxDateTime& inbetriebnahme, const w
 // an invalid date); callers check.
 int DayIndex(const wxDateTime& day, const wxDateTime& inbetriebnahme);
 
+// The local calendar day of a valid date-time as one number that orders days
+// (the same for every time of that day, summer or winter time).
+long long DayKey(const wxDateTime& when);
+
 // Puts the readings of day's calendar date into out, sorted by minute of the
 // day (minuteOfDay and value only); returns their count.
 int SelectDayPoints(const PointArray& source, const wxDateTime& day, PointArray& out);
 int ComparePointsByMinute(const void* a, const void* b);
+
+// A reading list ordered by calendar day, for runs that select many days:
+// one local-time conversion per reading when built, then a binary search per
+// day instead of a conversion per reading and day. Select gives exactly what
+// SelectDayPoints gives on the same list, in whatever order the list is.
+class PointsByDay {
+public:
+    explicit PointsByDay(const PointArray& source);
+    int Select(const wxDateTime& day, PointArray& out) const;
+    bool empty() const { return readings_.empty(); }
+
+private:
+    struct Reading {
+        long long day;
+        uint32_t minuteOfDay;
+        double value;
+    };
+    std::vector<Reading> readings_;   // by day, each day's in source order
+};
 
 // kWh of one day's readings by the trapezoid rule; 0 for fewer than 3 readings.
 double DayEnergy(const PointArray& points, const wxDateTime& day);

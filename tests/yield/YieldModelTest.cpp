@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <vector>
 
@@ -102,6 +104,89 @@ TEST(SelectDayPoints, TakesTheCalendarDayOnlyAndSortsByMinute)
     EXPECT_EQ(SelectDayPoints(source, Date(1, 1, 2026), out), 0);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(SelectDayPoints(source, wxDateTime(), out), 0);
+}
+
+// The selection as it was before days had keys: every reading's local date
+// compared with the day's, then sorted by minute.
+int SelectByComparingDates(const PointArray& source, const wxDateTime& day, PointArray& out)
+{
+    out.clear();
+    for (const Point& p : source) {
+        if (!p.when.IsValid() || !p.when.IsSameDate(day))
+            continue;
+        Point selected;
+        selected.minuteOfDay = static_cast<uint32_t>(p.when.GetHour() * 60 + p.when.GetMinute());
+        selected.value = p.value;
+        out.push_back(selected);
+    }
+    if (!out.empty())
+        std::qsort(out.data(), out.size(), sizeof(Point), ComparePointsByMinute);
+    return static_cast<int>(out.size());
+}
+
+// Ten years of readings where days are easy to get wrong: around every change
+// of summer time (readings stepped in real time, so the repeated hour of
+// October is read twice), at midnight, several in one minute, invalid ones,
+// and not in time order.
+PointArray AwkwardReadings()
+{
+    PointArray points;
+    double value = 0;
+    auto add = [&](const wxDateTime& when) { points.push_back(Point{when, 0, value += 1}); };
+    for (int year = 2017; year <= 2026; ++year) {
+        for (wxDateTime::Month month : {wxDateTime::Mar, wxDateTime::Oct}) {
+            wxDateTime change;
+            change.SetToLastWeekDay(wxDateTime::Sun, month, year);
+            const wxDateTime from = change - wxTimeSpan::Hours(3);
+            for (int m = 0; m <= 30 * 60; m += 47)
+                add(from + wxTimeSpan::Minutes(m));
+        }
+    }
+    for (wxDateTime day = Date(11, 12, 2016); day <= Date(10, 12, 2026); day += wxDateSpan::Days(17)) {
+        add(day - wxTimeSpan::Minute());
+        add(day);
+        add(day + wxTimeSpan::Minute());
+    }
+    for (int i = 0; i < 4; ++i)
+        add(Date(21, 6, 2026, 12, 0));   // one minute, four values
+    add(wxDateTime());
+    // The later half first, and one day's readings backwards.
+    std::rotate(points.begin(), points.begin() + points.size() / 2, points.end());
+    std::reverse(points.begin() + 10, points.begin() + 20);
+    add(wxDateTime());
+    return points;
+}
+
+void ExpectSameSelection(const PointArray& expected, const PointArray& actual, const wxDateTime& day)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << day.FormatISOCombined();
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].minuteOfDay, expected[i].minuteOfDay) << day.FormatISOCombined() << " #" << i;
+        EXPECT_EQ(actual[i].value, expected[i].value) << day.FormatISOCombined() << " #" << i;
+        EXPECT_FALSE(actual[i].when.IsValid());
+    }
+}
+
+TEST(PointsByDay, SelectsWhatComparingEveryReadingsDateSelects)
+{
+    const PointArray source = AwkwardReadings();
+    const PointsByDay byDay(source);
+    PointArray expected, actual;
+    int selected = 0, n = 0;
+    for (wxDateTime day = Date(1, 12, 2016); day <= Date(31, 12, 2026); day += wxDateSpan::Day(), ++n) {
+        // Callers ask at any time of the day.
+        const wxDateTime asked = day + wxTimeSpan::Minutes((n * 97) % 1440);
+        selected += SelectByComparingDates(source, asked, expected);
+        EXPECT_EQ(byDay.Select(asked, actual), static_cast<int>(expected.size()));
+        ExpectSameSelection(expected, actual, asked);
+        if (n % 50 == 0 || expected.size() > 4) {
+            EXPECT_EQ(SelectDayPoints(source, asked, actual), static_cast<int>(expected.size()));
+            ExpectSameSelection(expected, actual, asked);
+        }
+    }
+    EXPECT_EQ(selected, static_cast<int>(source.size()) - 2);   // every valid reading, once
+    EXPECT_EQ(byDay.Select(wxDateTime(), actual), 0);
+    EXPECT_TRUE(actual.empty());
 }
 
 TEST(ComparePointsByMinute, ComparesAsUnsignedWithoutOverflow)
