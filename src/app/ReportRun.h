@@ -44,7 +44,7 @@ public:
                 Reporter& reporter) override;
 
 private:
-    WxHttpFetcher fetcher_;
+    CurlHttpFetcher fetcher_;
 };
 
 // Status text of the sleep window.

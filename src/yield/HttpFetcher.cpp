@@ -1,123 +1,166 @@
 #include "yield/HttpFetcher.h"
 
-#include <algorithm>
-#include <chrono>
-#include <memory>
-#include <wx/protocol/http.h>
-#include <wx/stream.h>
-#include <wx/uri.h>
+#include "yield/CurlTransfer.h"
 
 namespace {
 
-// The path and query to ask the server for.
-wxString RequestPath(const wxURI& uri)
+wxString Text(const char* utf8)
 {
-    wxString path = uri.GetPath();
-    if (path.empty())
-        path = wxS("/");
-    if (uri.HasQuery())
-        path << '?' << uri.GetQuery();
-    return path;
+    return wxString::FromUTF8(utf8);
 }
 
-// Content-Length as sent, or -1 when absent or not a number.
-long long ContentLength(const wxHTTP& http)
+// The address as libcurl will use it, when it is a well-formed http://
+// address with a host; empty otherwise. libcurl alone would guess a scheme
+// for "logger/days.csv" and read a local file for "file://".
+std::string HttpUrl(const wxString& address)
 {
-    const wxString text = http.GetHeader(wxS("Content-Length")).Trim().Trim(false);
-    long long length = -1;
-    if (text.empty() || !text.ToLongLong(&length) || length < 0)
-        return -1;
-    return length;
+    const wxScopedCharBuffer utf8 = address.utf8_str();
+    CURLU* parts = curl_url();
+    std::string url;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* full = nullptr;
+    if (parts && curl_url_set(parts, CURLUPART_URL, utf8.data(), 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_URL, &full, 0) == CURLUE_OK &&
+        std::string(scheme) == "http" && *host != '\0')
+        url = full;
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(full);
+    curl_url_cleanup(parts);
+    return url;
+}
+
+// Collects headers and body within their caps.
+struct Answer {
+    size_t maxBody = 0;
+    size_t headerBytes = 0;
+    bool headersEnded = false;   // the blank line after the last header came
+    std::string body;
+    bool tooLarge = false;
+};
+
+size_t TakeHeader(char* data, size_t size, size_t count, void* user)
+{
+    Answer& answer = *static_cast<Answer*>(user);
+    const size_t n = size * count;
+    answer.headerBytes += n;
+    if (answer.headerBytes > CurlHttpFetcher::kMaxHeaderBytes) {
+        answer.tooLarge = true;
+        return 0;   // ends the transfer
+    }
+    // libcurl takes a connection closed in the middle of the headers for the
+    // end of an answer without a body.
+    const std::string line(data, n);
+    if (line.compare(0, 5, "HTTP/") == 0)
+        answer.headersEnded = false;   // a status line: the headers of a next answer
+    else if (line == "\r\n" || line == "\n")
+        answer.headersEnded = true;
+    return n;
+}
+
+size_t TakeBody(char* data, size_t size, size_t count, void* user)
+{
+    Answer& answer = *static_cast<Answer*>(user);
+    const size_t n = size * count;
+    if (answer.body.size() + n > answer.maxBody) {
+        answer.tooLarge = true;
+        return 0;
+    }
+    answer.body.append(data, n);
+    return n;
+}
+
+// Why the fetch failed, in the log's words; empty when it did not.
+wxString Reason(CURLcode code, long status, const Answer& answer)
+{
+    // libcurl gives up on a header line above its own cap as out of memory.
+    if (answer.tooLarge || code == CURLE_FILESIZE_EXCEEDED || code == CURLE_OUT_OF_MEMORY)
+        return Text("Antwort zu groß");
+    switch (code) {
+    case CURLE_OK:
+        if (!answer.headersEnded)
+            return Text("Antwort unvollständig");
+        if (status >= 200 && status < 300)
+            return wxString();
+        if (status >= 300 && status < 400)
+            return wxString::Format(Text("Umleitung abgelehnt (Status %ld)"), status);
+        return wxString::Format(wxS("Status %ld"), status);
+    case CURLE_OPERATION_TIMEDOUT:
+        return Text("Zeitüberschreitung");
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return Text("Rechner nicht gefunden");
+    case CURLE_COULDNT_CONNECT:
+        return Text("keine Verbindung");
+    case CURLE_GOT_NOTHING:
+        return Text("keine Antwort");
+    case CURLE_PARTIAL_FILE:
+        return Text("Antwort unvollständig");
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return Text("Verbindung abgebrochen");
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_BAD_CONTENT_ENCODING:
+        return Text("fehlerhafte Antwort");
+    default:
+        return Text(curl_easy_strerror(code));
+    }
+}
+
+void SetOptions(CURL* easy, const std::string& url, int timeoutSeconds, size_t maxBytes,
+                Answer& answer)
+{
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");   // no proxy from the environment
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 1000L * timeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 1000L * timeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, TakeHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &answer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, TakeBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
 }
 
 } // namespace
 
-WxHttpFetcher::WxHttpFetcher(int timeoutSeconds, size_t maxBytes)
-    : timeoutSeconds_(timeoutSeconds > 0 ? timeoutSeconds : 1), maxBytes_(maxBytes)
+CurlHttpFetcher::CurlHttpFetcher(int timeoutSeconds, size_t maxBytes)
+    : timeoutSeconds_(timeoutSeconds > 0 ? timeoutSeconds : 1), maxBytes_(maxBytes),
+      transfer_(std::make_unique<CurlTransfer>())
 {
 }
 
-HttpResult WxHttpFetcher::Get(const wxString& address)
+CurlHttpFetcher::~CurlHttpFetcher() = default;
+
+HttpResult CurlHttpFetcher::Get(const wxString& address)
 {
     HttpResult result;
-    const wxURI uri(address);
-    if (uri.GetScheme().Lower() != wxS("http") || !uri.HasServer() || uri.GetServer().empty()) {
-        result.error = wxS("not an http address");
+    const std::string url = HttpUrl(address);
+    if (url.empty()) {
+        result.error = Text("keine gültige http-Adresse");
         return result;
     }
-    unsigned long port = 80;
-    if (uri.HasPort() && !uri.GetPort().empty() &&
-        (!uri.GetPort().ToULong(&port) || port == 0 || port > 65535)) {
-        result.error = wxS("bad port");
-        return result;
-    }
-
-    wxHTTP http;
-    http.SetTimeout(timeoutSeconds_);
-    if (uri.HasUserInfo()) {
-        http.SetUser(wxURI::Unescape(uri.GetUser()));
-        http.SetPassword(wxURI::Unescape(uri.GetPassword()));
-    }
-    if (!http.Connect(uri.GetServer(), static_cast<unsigned short>(port))) {
-        result.error = wxS("unknown host");
-        return result;
-    }
-
-    std::unique_ptr<wxInputStream> in(http.GetInputStream(RequestPath(uri)));
-    result.status = http.GetResponse();
-    if (!in) {
-        result.error = result.status ? wxString::Format(wxS("status %d"), result.status)
-                                     : wxString(wxS("no answer"));
-        return result;
-    }
-    if (result.status < 200 || result.status >= 300) {
-        result.error = wxString::Format(wxS("status %d"), result.status);
-        return result;
-    }
-
-    ReadBody(http, result);
+    Answer answer;
+    answer.maxBody = maxBytes_;
+    CURL* easy = transfer_->Easy();
+    curl_easy_reset(easy);
+    SetOptions(easy, url, timeoutSeconds_, maxBytes_, answer);
+    // libcurl's own time-out ends the fetch; this only guards against a
+    // phase it might not watch.
+    const CURLcode code = transfer_->Perform(std::chrono::seconds(timeoutSeconds_ + 5));
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    result.status = static_cast<int>(status);
+    result.error = Reason(code, status, answer);
+    if (result.error.empty())
+        result.body = std::move(answer.body);
     return result;
-}
-
-void WxHttpFetcher::ReadBody(wxHTTP& http, HttpResult& result) const
-{
-    // The client's own body stream reads in blocking mode, which ignores the
-    // time-out. Read the socket directly instead: wait (bounded) until data
-    // or the end arrives, then take what is there.
-    // When the whole answer came with the headers the client has already
-    // closed the socket; what is left sits in its read-back buffer.
-    if (http.IsConnected())
-        http.SetFlags(wxSOCKET_NOWAIT_READ);
-    const long long expected = ContentLength(http);
-    // A server that trickles bytes could keep each wait just under the
-    // time-out; the whole body gets a bounded time as well.
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(3 * timeoutSeconds_);
-    char buffer[8192];
-    while (expected < 0 || static_cast<long long>(result.body.size()) < expected) {
-        if (http.IsConnected() && !http.WaitForRead(timeoutSeconds_)) {
-            result.error = wxS("timed out");
-            return;
-        }
-        size_t want = sizeof buffer;
-        if (expected >= 0)
-            want = std::min(want, static_cast<size_t>(expected) - result.body.size());
-        http.Read(buffer, static_cast<wxUint32>(want));
-        const size_t n = http.LastCount();
-        if (n == 0)
-            break;   // the server closed the connection
-        if (result.body.size() + n > maxBytes_) {
-            result.error = wxS("answer too large");
-            return;
-        }
-        result.body.append(buffer, n);
-        if (std::chrono::steady_clock::now() > deadline) {
-            result.error = wxS("answer too slow");
-            return;
-        }
-    }
-    if (expected >= 0 && static_cast<long long>(result.body.size()) < expected)
-        result.error = wxS("answer cut short");
 }
 
 wxString AddressForLog(const wxString& address)

@@ -1,15 +1,16 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <wx/string.h>
 
-class wxHTTP;
+class CurlTransfer;
 
 // What one GET brought back. Only a 2xx answer whose whole body arrived counts.
 struct HttpResult {
     int status = 0;       // HTTP status; 0 when no answer came
-    std::string body;     // raw bytes of the answer
-    wxString error;       // why the fetch failed; empty on success
+    std::string body;     // raw bytes of the answer; empty unless Ok()
+    wxString error;       // why the fetch failed, for the log; empty on success
 
     bool Ok() const { return error.empty() && status >= 200 && status < 300; }
 };
@@ -22,24 +23,28 @@ public:
     virtual HttpResult Get(const wxString& address) = 0;
 };
 
-// The toolkit's HTTP/1.0 client. Accepts only "http://" addresses (no proxy,
-// no redirects), a user and password in the address become Basic credentials.
-// A refused connection, an error status, a time-out, a body cut short against
-// its Content-Length or one larger than maxBytes make the fetch fail.
-class WxHttpFetcher final : public HttpFetcher {
+// The data logger's client, on libcurl. Accepts only "http://" addresses (no
+// proxy, no redirects); a user and password in the address become Basic
+// credentials. The whole fetch, from the connection to the last byte, has
+// timeoutSeconds; the headers have kMaxHeaderBytes and the body maxBytes.
+// A refused connection, an error or redirect status, a time-out, an answer
+// too large, a body cut short against its Content-Length or ended by a reset
+// make the fetch fail.
+class CurlHttpFetcher final : public HttpFetcher {
 public:
     static constexpr int kDefaultTimeoutSeconds = 20;
     static constexpr size_t kDefaultMaxBytes = 16u * 1024 * 1024;
+    static constexpr size_t kMaxHeaderBytes = 64u * 1024;
 
-    explicit WxHttpFetcher(int timeoutSeconds = kDefaultTimeoutSeconds,
-                           size_t maxBytes = kDefaultMaxBytes);
+    explicit CurlHttpFetcher(int timeoutSeconds = kDefaultTimeoutSeconds,
+                             size_t maxBytes = kDefaultMaxBytes);
+    ~CurlHttpFetcher() override;
     HttpResult Get(const wxString& address) override;
 
 private:
-    void ReadBody(wxHTTP& http, HttpResult& result) const;
-
     int timeoutSeconds_;
     size_t maxBytes_;
+    std::unique_ptr<CurlTransfer> transfer_;
 };
 
 // The address with any user name and password replaced by "***", for logs.

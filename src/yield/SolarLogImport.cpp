@@ -19,6 +19,8 @@ constexpr int kNoStep = 200;
 // No grid-tied installation logs days from before this year; an older date
 // in days.csv is a damaged line, not a start date.
 constexpr int kEarliestStartYear = 1990;
+// How much of a bad input line the log quotes.
+constexpr size_t kQuotedLineLength = 200;
 
 // The number text begins with, read as the C library's strtod does in the
 // "C" locale (no number gives 0). False for "nan", "inf" and overflows.
@@ -68,6 +70,17 @@ std::vector<DayLine> ReadDayLines(const wxArrayString& lines)
         days.push_back(d);
     }
     return days;
+}
+
+// The oldest day's line: the last one that begins with a date. A file saved
+// with CR LF and a final blank line ends in a lone CR, which is no line.
+wxString LastDatedLine(const wxArrayString& lines)
+{
+    wxDateTime unused;
+    for (size_t i = lines.size(); i-- > 0;)
+        if (ParseDatePrefix(lines[i], wxS("%d.%m.%y"), unused))
+            return lines[i];
+    return wxString();
 }
 
 // The start date the import works with: the oldest line of days.csv when it
@@ -127,15 +140,56 @@ void ReadHeader(const wxString& header, MinuteRun& run, YieldModel& model, Repor
     run.headerRead = true;
 }
 
+// A broken or hostile file can hold millions of bad lines: each complaint is
+// logged once per file, with the line cut short, and its repeats counted.
+class FileComplaints {
+public:
+    explicit FileComplaints(Reporter& reporter) : reporter_(reporter) {}
+
+    void BadFormat(const wxString& line)
+    {
+        if (badFormat_++ == 0)
+            reporter_.Log(wxS("Fehler im Format ") + Shortened(line) + wxS("\n"));
+    }
+    void BadInverterCount()
+    {
+        if (badCount_++ == 0)
+            reporter_.Log(wxS("Fehler bei der WR-Anzahl\n"));
+    }
+    // The repeats, once the file is read.
+    void LogRepeats() const
+    {
+        if (badFormat_ > 1)
+            reporter_.Log(wxString::Format(wxS("Fehler im Format: %d weitere Zeile(n) in "
+                                               "dieser Datei\n"),
+                                           badFormat_ - 1));
+        if (badCount_ > 1)
+            reporter_.Log(wxString::Format(wxS("Fehler bei der WR-Anzahl: %d weitere Male in "
+                                               "dieser Datei\n"),
+                                           badCount_ - 1));
+    }
+
+private:
+    static wxString Shortened(const wxString& line)
+    {
+        return line.length() <= kQuotedLineLength ? line
+                                                  : line.Left(kQuotedLineLength) + wxS("...");
+    }
+
+    Reporter& reporter_;
+    int badFormat_ = 0;
+    int badCount_ = 0;
+};
+
 // One reading line: every group's power in kW into its inverter's list and
 // their sum into the total. A line with a power that is no finite number is
 // rejected as a whole.
 void ReadReadingLine(const wxString& line, const MinuteRun& run, YieldModel& model,
-                     Reporter& reporter)
+                     FileComplaints& complaints)
 {
     wxDateTime when;
     if (!ParseDatePrefix(line, wxS("%d.%m.%y;%H:%M"), when)) {
-        reporter.Log(wxS("Fehler im Format ") + line + wxS("\n"));
+        complaints.BadFormat(line);
         return;
     }
     when.SetSecond(0).SetMillisecond(0);
@@ -145,7 +199,7 @@ void ReadReadingLine(const wxString& line, const MinuteRun& run, YieldModel& mod
     for (int c = 2; c < cellCount - 1; c += run.step) {
         double watts = 0;
         if (!LeadingNumber(cells[static_cast<size_t>(c + 1)], watts)) {
-            reporter.Log(wxS("Fehler im Format ") + line + wxS("\n"));
+            complaints.BadFormat(line);
             return;
         }
         powers.push_back(watts / 1000);
@@ -154,7 +208,7 @@ void ReadReadingLine(const wxString& line, const MinuteRun& run, YieldModel& mod
     for (size_t k = 0; k < powers.size(); ++k) {
         total += powers[k];
         if (k >= model.inverterPoints.size())
-            reporter.Log(wxS("Fehler bei der WR-Anzahl\n"));
+            complaints.BadInverterCount();
         else
             model.inverterPoints[k].push_back(Point{when, 0, powers[k]});
     }
@@ -172,8 +226,10 @@ bool ReadMinuteFile(wxArrayString lines, MinuteRun& run, YieldModel& model, Repo
     }
     if (!run.headerRead)
         ReadHeader(lines[1], run, model, reporter);
+    FileComplaints complaints(reporter);
     for (size_t i = 2; i < lines.size(); ++i)
-        ReadReadingLine(lines[i], run, model, reporter);
+        ReadReadingLine(lines[i], run, model, complaints);
+    complaints.LogRepeats();
     return true;
 }
 
@@ -221,6 +277,8 @@ bool ReadUrlLines(HttpFetcher& fetcher, const wxString& address, wxArrayString& 
     if (!result.Ok() || result.body.empty()) {
         reporter.Log(wxS("Datei ") + AddressForLog(address) +
                      wxS(" kann nicht gelesen werden. Abbruch.\n"));
+        reporter.Log(wxS("Grund: ") + (result.Ok() ? wxString(wxS("leere Datei")) : result.error) +
+                     wxS("\n"));
         return false;
     }
     reporter.Log(wxS("Einlesen...\n"));
@@ -254,7 +312,8 @@ bool ImportSolarLog(Settings& settings, YieldModel& model, const wxDateTime& now
                      wxString::FromUTF8(" enthält keine Tageswerte. Abbruch.\n"));
         return false;
     }
-    const wxDateTime start = ChooseStartDate(lines.Last(), settings.Inbetriebnahme, now, reporter);
+    const wxDateTime start = ChooseStartDate(LastDatedLine(lines), settings.Inbetriebnahme, now,
+                                             reporter);
     if (!start.IsValid()) {
         reporter.Log(wxString::FromUTF8("Kein gültiges Startdatum. Abbruch.\n"));
         return false;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "PeakMemory.h"
 #include "PythonPeer.h"
 #include "TestEnvironment.h"
 #include "yield/HttpFetcher.h"
@@ -30,7 +32,7 @@ protected:
 
 TEST_F(HttpFetcherTest, TakesOnlyACompleteSuccessfulAnswer)
 {
-    WxHttpFetcher fetcher(2, 50000);
+    CurlHttpFetcher fetcher(2, 50000);
     const struct {
         const char* path;
         bool ok;
@@ -61,7 +63,7 @@ TEST_F(HttpFetcherTest, TakesOnlyACompleteSuccessfulAnswer)
 
 TEST_F(HttpFetcherTest, GivesUpOnASilentOrStalledPeerAfterTheTimeout)
 {
-    WxHttpFetcher fetcher(1);
+    CurlHttpFetcher fetcher(1);
     for (const char* path : {"/silent", "/stall"}) {
         const auto begin = std::chrono::steady_clock::now();
         const HttpResult r = fetcher.Get(At(path));
@@ -74,9 +76,54 @@ TEST_F(HttpFetcherTest, GivesUpOnASilentOrStalledPeerAfterTheTimeout)
     }
 }
 
+// Peers that misbehave as loggers and the networks in front of them do. Each
+// fetch ends within its bound, takes nothing but a complete answer, says why
+// it failed, and does not grow the program, whatever the peer sends.
+TEST_F(HttpFetcherTest, AMisbehavingPeerNeitherHangsNorGrowsTheProgram)
+{
+    const int bound = 2;
+    CurlHttpFetcher fetcher(bound, 1024 * 1024);
+    const struct {
+        const char* path;
+        const char* why;   // empty: the answer is good after all
+    } cases[] = {
+        {"/close-at-once", "keine Antwort"},
+        {"/cut-header", "Antwort unvollständig"},
+        {"/bare-lf", ""},   // lines ended by LF alone, but complete
+        {"/drip-header", "Zeitüberschreitung"},
+        {"/endless-header-line", "Antwort zu groß"},
+        {"/endless-headers", "Antwort zu groß"},
+        {"/drip-body", "Zeitüberschreitung"},
+        {"/endless-body", "Antwort zu groß"},
+        {"/short", "Antwort unvollständig"},   // Content-Length lies
+        {"/reset", "Verbindung abgebrochen"},  // reset in a body without length
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const PeakMemory memory;
+        const auto begin = std::chrono::steady_clock::now();
+        const HttpResult r = fetcher.Get(At(c.path));
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - begin)
+                            .count();
+        std::printf("[ peer     ] %-22s %6lld ms  peak +%ld MB\n", c.path,
+                    static_cast<long long>(ms), memory.GrowthMb());
+        // The peers keep at it for ten minutes; the bound is 2 s. The margin
+        // is for a busy machine.
+        EXPECT_LT(ms, 30000);
+        EXPECT_LT(memory.GrowthMb(), 32);
+        EXPECT_EQ(r.error, U8(c.why));
+        EXPECT_EQ(r.Ok(), *c.why == '\0');
+        if (r.Ok())
+            EXPECT_EQ(r.body, "hello\nworld");
+        else
+            EXPECT_TRUE(r.body.empty());
+    }
+}
+
 TEST_F(HttpFetcherTest, SendsUserAndPasswordOfTheAddressAsBasicCredentials)
 {
-    WxHttpFetcher fetcher(2);
+    CurlHttpFetcher fetcher(2);
     const wxString address = wxString::Format(wxS("http://anna:p%%40ss%%20word@127.0.0.1:%d/auth"),
                                               peer_->Port());
     const HttpResult r = fetcher.Get(address);
@@ -86,7 +133,7 @@ TEST_F(HttpFetcherTest, SendsUserAndPasswordOfTheAddressAsBasicCredentials)
 
 TEST(HttpFetcher, RefusesWhatIsNoReachableHttpAddress)
 {
-    WxHttpFetcher fetcher(2);
+    CurlHttpFetcher fetcher(2);
     const int freePort = PythonPeer::FreePort();
     ASSERT_NE(freePort, 0);
     char file[] = "/tmp/heliovane-fetch-XXXXXX";

@@ -476,7 +476,7 @@ TEST_F(SdcPowerImport, EconomyFilterChoosesTheMonths)
 TEST_F(SdcImport, ImportDataFollowsTheSource)
 {
     Write(wxS("SDT_07.xls"), {DaySheet({{"2007-06-02", "11"}})});
-    WxHttpFetcher fetcher(2);
+    CurlHttpFetcher fetcher(2);
     struct Case {
         int quelle;
         bool result;

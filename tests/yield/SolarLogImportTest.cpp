@@ -165,7 +165,7 @@ protected:
     YieldModel model_;
     wxDateTime now_ = Date(10, 6, 2026, 14, 30);
     RecordingReporter reporter_;
-    WxHttpFetcher fetcher_{5};
+    CurlHttpFetcher fetcher_{5};
 };
 
 TEST_F(SolarLogImportTest, ImportsTheDemoDaysAndTodaysReadings)
@@ -318,24 +318,40 @@ TEST_F(SolarLogImportTest, AFailedImportLeavesModelAndSettingsAsTheyWere)
     }
 }
 
-// Transport failures in the middle of an answer, from a peer that misbehaves.
+// Transport failures in the middle of an answer, from a peer that misbehaves:
+// the import fails, keeps the model, and a second line says why.
 TEST(SolarLogImport, AnAnswerCutShortOrTooSlowIsAFailedImport)
 {
     PythonPeer odd({"-c", kOddHttpServer, "{port}"});
     ASSERT_TRUE(odd.Ok());
-    WxHttpFetcher fetcher(1);
-    for (const char* path : {"/short", "/silent", "/stall", "/redirect", "/error"}) {
+    CurlHttpFetcher fetcher(1);
+    const struct {
+        const char* path;
+        const char* why;
+    } cases[] = {
+        {"/short", "Antwort unvollständig"},
+        {"/silent", "Zeitüberschreitung"},
+        {"/stall", "Zeitüberschreitung"},
+        {"/redirect", "Umleitung abgelehnt (Status 302)"},
+        {"/error", "Status 500"},
+        // Half of a days.csv sent without Content-Length, then a reset.
+        {"/reset", "Verbindung abgebrochen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         Settings settings;
         settings.InputDir = wxString::Format(wxS("http://127.0.0.1:%d"), odd.Port()) +
-                            wxString::FromUTF8(path);
+                            wxString::FromUTF8(c.path);
         settings.Inbetriebnahme = Date(1, 1, 2020);
         YieldModel model = EarlierModel();
         RecordingReporter reporter;
-        EXPECT_FALSE(ImportSolarLog(settings, model, Date(10, 6, 2026, 12), reporter, fetcher))
-            << path;
+        EXPECT_FALSE(ImportSolarLog(settings, model, Date(10, 6, 2026, 12), reporter, fetcher));
         ExpectSameModel(model, EarlierModel());
-        EXPECT_TRUE(reporter.log.EndsWith(wxS("/days.csv kann nicht gelesen werden. Abbruch.\n")))
-            << path << ": " << reporter.log;
+        EXPECT_EQ(settings.Inbetriebnahme, Date(1, 1, 2020));
+        EXPECT_TRUE(reporter.log.EndsWith(
+            wxString(wxS("/days.csv kann nicht gelesen werden. Abbruch.\nGrund: ")) + U8(c.why) +
+            wxS("\n")))
+            << reporter.log;
     }
 }
 
@@ -394,6 +410,62 @@ TEST_F(SolarLogImportTest, RefusesAnImplausibleStartDateAndKeepsTheOldOne)
     }
 }
 
+// Empty lines do not count: a file saved with CR LF and a blank last line
+// ends in a lone CR, and the oldest day is still the start date.
+TEST_F(SolarLogImportTest, TakesTheStartDateFromTheLastLineWithADate)
+{
+    const char* const files[] = {
+        "#Tageswerte\r\nDatum;Zeit;Etag\r\n10.06.26;00:00;2500\r\n01.06.26;00:00;100\r\n\r\n",
+        "#Tageswerte\nDatum;Zeit;Etag\n10.06.26;00:00;2500\n01.06.26;00:00;100\n\n\n",
+    };
+    for (const char* file : files) {
+        settings_.Inbetriebnahme = Date(1, 1, 2020);
+        Serve("days.csv", file);
+        ASSERT_TRUE(Import()) << reporter_.log;
+        EXPECT_EQ(settings_.Inbetriebnahme, Date(1, 6, 2026));
+        ASSERT_EQ(model_.dayYields.size(), 10u);
+        EXPECT_EQ(model_.dayYields[0], 0.1);
+    }
+}
+
+// A broken or hostile minute file must not flood the log: each complaint is
+// logged once per file with a count, and a quoted line is cut short.
+TEST_F(SolarLogImportTest, ABadMinuteFileIsLoggedOncePerFileWithACount)
+{
+    Serve("days.csv", "a\nb\n10.06.26;0;2500\n09.06.26;0;1000\n");
+    // Two inverters, and a third group in every reading line.
+    std::string minutes = "#\nDatum;Uhrzeit;Status;Pac;Status;Pac\n" + std::string(5000, 'x') + "\n";
+    for (int i = 0; i < 20000; ++i)
+        minutes += "kaputt " + std::to_string(i) + "\n09.06.26;12:00;3;1000;3;2000;3;5\n";
+    Serve("min260609.csv", minutes);
+    Serve("min260610.csv", "#\nDatum;Uhrzeit;Status;Pac;Status;Pac\nkaputt\nkaputt\n"
+                           "10.06.26;12:00;3;1;3;2;3;4\n");
+    settings_.Daily = true;
+    settings_.Spar = true;
+    settings_.Spartage = 1;
+
+    ASSERT_TRUE(Import()) << reporter_.log;
+
+    const wxString quoted = wxS("Fehler im Format ") + wxString(200, 'x') + wxS("...\n");
+    EXPECT_TRUE(reporter_.log.Contains(wxString(wxS(" mit 40003 Zeilen gelesen\n")) +
+                                       wxS("Es wurden 2 Wechselrichter gefunden. Schritt 2\n") +
+                                       quoted +
+                                       wxS("Fehler bei der WR-Anzahl\n") +
+                                       wxS("Fehler im Format: 20000 weitere Zeile(n) in dieser "
+                                           "Datei\n") +
+                                       wxS("Fehler bei der WR-Anzahl: 19999 weitere Male in "
+                                           "dieser Datei\n")))
+        << reporter_.log.Left(2000);
+    EXPECT_TRUE(reporter_.log.EndsWith(wxString(wxS(" mit 5 Zeilen gelesen\n")) +
+                                       wxS("Fehler im Format kaputt\n") +
+                                       wxS("Fehler bei der WR-Anzahl\n") +
+                                       wxS("Fehler im Format: 1 weitere Zeile(n) in dieser "
+                                           "Datei\n")))
+        << reporter_.log;
+    EXPECT_LT(reporter_.log.length(), 2000u);
+    EXPECT_EQ(model_.totalPoints.size(), 20001u);
+}
+
 TEST_F(SolarLogImportTest, SkipsMinuteFilesWithoutTheMarkOrWithoutAHeader)
 {
     Serve("days.csv", "a\nb\n10.06.26;0;2500\n09.06.26;0;1000\n01.06.26;0;100\n");
@@ -445,10 +517,10 @@ TEST_F(SolarLogImportTest, ReadsReadingLinesGroupByGroup)
     ASSERT_TRUE(Import()) << reporter_.log;
 
     EXPECT_TRUE(reporter_.log.Contains(wxS("Es wurden 2 Wechselrichter gefunden. Schritt 4\n")));
+    // Each complaint once per file, with the count of its repeats.
     const wxString errors = wxString(wxS("Fehler bei der WR-Anzahl\n")) +
                             wxS("Fehler im Format Tagessumme;;;;\n") +
-                            wxS("Fehler im Format 10.06.26;09:10;3;nan;0;0;3;500;0;0\n") +
-                            wxS("Fehler im Format 10.06.26;9.15;3;1;0;0;3;1;0;0\n");
+                            wxS("Fehler im Format: 2 weitere Zeile(n) in dieser Datei\n");
     EXPECT_TRUE(reporter_.log.EndsWith(wxString(wxS(" mit 8 Zeilen gelesen\n")) +
                                        wxS("Es wurden 2 Wechselrichter gefunden. Schritt 4\n") +
                                        errors))

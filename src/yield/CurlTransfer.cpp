@@ -1,0 +1,104 @@
+#include "yield/CurlTransfer.h"
+
+#include <wx/evtloop.h>
+#include <wx/thread.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long one wait on the network may keep the event loop from running.
+constexpr int kEventSliceMs = 50;
+// Events are handled at most this often while data flows fast.
+constexpr auto kYieldInterval = std::chrono::milliseconds(20);
+
+void InitLibraryOnce()
+{
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)ready;
+}
+
+// Lets the active event loop handle what is pending. Outside an event loop
+// (a test calling in directly) there is nothing to keep alive.
+void KeepEventsFlowing()
+{
+    if (!wxThread::IsMain())
+        return;
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->Yield(true);
+}
+
+} // namespace
+
+CurlTransfer::CurlTransfer()
+{
+    InitLibraryOnce();
+    multi_ = curl_multi_init();
+    easy_ = curl_easy_init();
+}
+
+CurlTransfer::~CurlTransfer()
+{
+    curl_easy_cleanup(easy_);
+    curl_multi_cleanup(multi_);
+}
+
+void CurlTransfer::Drop()
+{
+    curl_easy_cleanup(easy_);
+    curl_multi_cleanup(multi_);
+    multi_ = curl_multi_init();
+    easy_ = curl_easy_init();
+}
+
+CURLcode CurlTransfer::Perform(std::chrono::milliseconds hardLimit)
+{
+    // An event handled during a wait must not start a second transfer on the
+    // same handle; the RunState keeps that from happening, this makes sure.
+    if (performing_ || !multi_ || !easy_)
+        return CURLE_FAILED_INIT;
+    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    performing_ = true;
+
+    const auto start = Clock::now();
+    auto lastYield = start;
+    CURLcode result = CURLE_OK;
+    bool done = false;
+    bool overTime = false;
+    while (!done) {
+        int running = 0;
+        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy_) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (done)
+            break;
+        if (running == 0) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (hardLimit.count() > 0 && Clock::now() - start > hardLimit) {
+            result = CURLE_OPERATION_TIMEDOUT;
+            overTime = true;
+            break;
+        }
+        curl_multi_poll(multi_, nullptr, 0, kEventSliceMs, nullptr);
+        if (Clock::now() - lastYield >= kYieldInterval) {
+            KeepEventsFlowing();
+            lastYield = Clock::now();
+        }
+    }
+    curl_multi_remove_handle(multi_, easy_);
+    performing_ = false;
+    if (overTime)
+        Drop();
+    return result;
+}
