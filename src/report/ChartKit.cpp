@@ -193,10 +193,14 @@ void ChartKit::CreditLine(CreditPlace place)
     case CreditPlace::BottomRight:
         dc_.DrawText(text, w_ - 2 - e.x, h_ - e.y);
         break;
-    case CreditPlace::UnitsRow:
-        // Standing on the frame's top edge like the units.
-        dc_.DrawText(text, rightUnitLeft_ - 4 - e.x, Margin - e.y);
+    case CreditPlace::BelowTitle: {
+        // The title's row: one line of the body font at the top edge.
+        const wxFont body = BodyFont();
+        wxCoord width = 0, titleHeight = 0;
+        dc_.GetTextExtent(text, &width, &titleHeight, nullptr, nullptr, &body);
+        dc_.DrawText(text, rightUnitLeft_ - 4 - e.x, titleHeight);
         break;
+    }
     }
 }
 

@@ -15,10 +15,10 @@ enum class CreditPlace {
     TopRight,
     // Below the x labels, right of the centred bottom title (month chart).
     BottomRight,
-    // The units row, left of the right unit: the year charts' title and
-    // legend can fill the top and bottom rows, the units row holds only
-    // "Verw" at its left.
-    UnitsRow,
+    // Just below the title row, left of the right unit (year charts): their
+    // title and legend can fill the top and bottom rows. An expectation line
+    // above the scale (July's 31 days against June's 30) stays below it.
+    BelowTitle,
 };
 
 // Drawing conventions shared by the month, year, cumulative and day charts:
@@ -62,7 +62,7 @@ public:
     void DrawCentred(const wxString& text, int y);
     // The editor's address, small and black, in a corner that the chart kind
     // leaves free at every size down to 400 x 300 (see CreditPlace). Draw it
-    // last: the units row place goes by where the right unit was drawn.
+    // last: BelowTitle goes by where the right unit was drawn.
     void CreditLine(CreditPlace place);
     // Writes the PNG (replacing the file); false when that failed.
     bool Save(const wxString& path);

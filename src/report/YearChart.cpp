@@ -158,7 +158,7 @@ bool DrawYearChart(const Settings& settings, const DoubleArray& rawValues, const
     dc.DrawText(wxS("Verw"), 70, 40 - kit.Extent(wxS("Verw")).y);
     DrawLegend(kit, path, index, years, firstYear);
 
-    kit.CreditLine(CreditPlace::UnitsRow);
+    kit.CreditLine(CreditPlace::BelowTitle);
     if (!kit.Save(path)) {
         reporter.Log(wxS("Fehler beim Speichern\n"));
         return false;

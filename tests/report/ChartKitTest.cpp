@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 #include "ChartTestSupport.h"
@@ -159,6 +161,10 @@ protected:
         settings.ImageWidth = GetParam().x;
         settings.ImageHeight = GetParam().y;
         settings.Nennleistung = 4.8;
+        // The demo's expectation: July's 31 days of 20 kWh lift its line
+        // above the year charts' scale of June's 30.
+        const double sollwert[12] = {3, 6, 10, 15, 19, 20, 20, 17, 12, 7, 3.5, 2};
+        std::copy(std::begin(sollwert), std::end(sollwert), settings.Sollwert);
         ResetDayYields(model, settings.Inbetriebnahme, now);
         for (size_t i = 0; i < model.dayYields.size(); ++i)
             model.dayYields[i] = 3 + double((i * 37) % 23);
