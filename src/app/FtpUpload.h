@@ -1,15 +1,10 @@
 #pragma once
+#include "yield/CurlFtpClient.h"
+#include "yield/UploadPolicy.h"
 
 class Clock;
 class Reporter;
 struct Settings;
-
-// Asked before each site file whether the user wants the transfer stopped.
-class CancelSignal {
-public:
-    virtual ~CancelSignal() = default;
-    virtual bool Cancelled() = 0;
-};
 
 // The Escape key held down at this moment.
 class EscapeKey final : public CancelSignal {
@@ -17,11 +12,9 @@ public:
     bool Cancelled() override;
 };
 
-// Uploads every visible file of OutputDir into the site directory Dir on the
-// FTP server (passive mode, port FtpPort), then, when Backup is set and a day
-// has passed since LastBackup, the workbooks of InputDir changed since then
-// into BackupDirFTP. Reports each step through reporter; LastBackup moves on
-// (to the time the run started) only when the backup went through in full.
-// True only when everything that was due went up.
-bool UploadByFtp(Settings& settings, const Clock& clock, Reporter& reporter,
-                 CancelSignal& cancel);
+// The upload command: the site and the due backup to the FTP server of the
+// settings (passive mode, port FtpPort), every wait for the server bounded by
+// waitSeconds. See UploadSiteAndBackup for the order and what a failure
+// leaves. True only when everything that was due went up.
+bool UploadByFtp(Settings& settings, const Clock& clock, Reporter& reporter, CancelSignal& cancel,
+                 int waitSeconds = CurlFtpClient::kDefaultWaitSeconds);

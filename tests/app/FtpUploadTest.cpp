@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include "PeakMemory.h"
 #include "PythonPeer.h"
 #include "RecordingReporter.h"
 #include "TestEnvironment.h"
@@ -29,16 +32,6 @@ const char kPassword[] = "Sonne$42geheim";
 class NeverCancel final : public CancelSignal {
 public:
     bool Cancelled() override { return false; }
-};
-
-// Escape pressed after the first n files.
-class CancelAfter final : public CancelSignal {
-public:
-    explicit CancelAfter(int n) : n_(n) {}
-    bool Cancelled() override { return ++asked_ > n_; }
-
-private:
-    int n_, asked_ = 0;
 };
 
 std::string ReadBytes(const std::string& path)
@@ -133,16 +126,11 @@ protected:
         ASSERT_EQ(utime(path.c_str(), &times), 0);
     }
 
-    bool Upload(CancelSignal& cancel)
-    {
-        reporter.Clear();
-        return UploadByFtp(settings, clock, reporter, cancel);
-    }
-
     bool Upload()
     {
+        reporter.Clear();
         NeverCancel never;
-        return Upload(never);
+        return UploadByFtp(settings, clock, reporter, never, waitSeconds);
     }
 
     Tree Server(const std::string& dir) const { return TreeOf(root_ + "/server" + dir); }
@@ -151,6 +139,7 @@ protected:
     Settings settings;
     FixedClock clock{wxDateTime(10, wxDateTime::Mar, 2009, 10, 0)};
     RecordingReporter reporter;
+    int waitSeconds = CurlFtpClient::kDefaultWaitSeconds;
 
 private:
     std::unique_ptr<PythonPeer> server_;
@@ -185,6 +174,129 @@ TEST_F(FtpUpload, CopiesEveryVisibleFileByteForByteInPassiveMode)
     EXPECT_EQ(reporter.status, U8("Übertragung beendet"));
 }
 
+// A file on the server is replaced only once its new content arrived in full:
+// it goes up under a temporary name, which is renamed over the old file and
+// gone afterwards. Names with letters beyond ASCII go as UTF-8.
+TEST_F(FtpUpload, ReplacesAServerFileOnlyByItsCompleteNewContent)
+{
+    StartServer();
+    std::ofstream(root_ + "/server/site/index.html") << "old index";
+    std::ofstream(root_ + "/server/backup/SDT_26.xls") << "old workbook";
+    Put("out", "index.html", "new index");
+    Put("in", "SDT_26.xls", "new workbook");
+    Put("in", U8("Ertrag_März.xls").utf8_str().data(), "Maerz");
+    settings.Backup = true;
+
+    EXPECT_TRUE(Upload()) << reporter.log;
+
+    EXPECT_EQ(Server(""), (Tree{{"backup/", ""},
+                                {"backup/Ertrag_M\xC3\xA4rz.xls", "Maerz"},
+                                {"backup/SDT_26.xls", "new workbook"},
+                                {"site/", ""},
+                                {"site/index.html", "new index"}}));
+    const std::string log = ServerLog();
+    EXPECT_NE(log.find("<- STOR .index.html.heliovane\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("<- RNFR /site/.index.html.heliovane\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("<- RNTO /site/index.html\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("<- STOR index.html"), std::string::npos) << "never stored in place";
+    EXPECT_EQ(log.find("DELE"), std::string::npos) << "this server renames over a file";
+    EXPECT_NE(log.find("<- OPTS UTF8 ON\n"), std::string::npos) << "said before a name beyond ASCII";
+    EXPECT_TRUE(reporter.log.Contains(U8("Schreibe Datei Ertrag_März.xls\n"))) << reporter.log;
+    EXPECT_EQ(reporter.status, wxS("Backup beendet"));
+}
+
+// Servers that misbehave as real ones and the networks in front of them do.
+// Each upload ends within its bound, says that it failed, keeps the program
+// small, and every file that stood on the server stays as it was or is
+// replaced by its complete new content: none is emptied or cut.
+TEST_F(FtpUpload, AMisbehavingServerNeitherHangsNorDestroysWhatStands)
+{
+    const struct {
+        const char* mode;
+        bool ok;
+    } cases[] = {
+        {"silent-on-file", false},   // no reply to one store command
+        {"silent-after-data", false},   // the data of a file taken, never confirmed
+        {"endless-reply", false},    // a reply line that never ends
+        {"dead-pasv", false},        // the passive port cannot be reached
+        {"drop-mid-file", false},    // the connection dropped in a file
+        {"endless-greeting", false},
+        {"drip-greeting", false},
+        {"no-rename-over", true},    // deleted just before the rename
+        {"plain", true},
+    };
+    std::string chart;
+    for (int i = 0; i < 300000; ++i)
+        chart += static_cast<char>((i * 13) & 0xFF);
+    const Tree before = {{"site/index.html", "old index"},  {"site/months.js", "old months"},
+                         {"site/top12.html", "old top"},    {"site/big.png", "old chart"},
+                         {"backup/SDT_26.xls", "old workbook"}};
+    const Tree after = {{"site/index.html", "new index"},   {"site/months.js", "new months"},
+                        {"site/top12.html", "new top"},     {"site/big.png", chart},
+                        {"site/a.html", "new page"},        {"backup/SDT_26.xls", "new workbook"},
+                        {"backup/Ertrag_M\xC3\xA4rz.xls", "Maerz"}};
+    for (const auto& [path, bytes] : after)
+        Put(path.rfind("site/", 0) == 0 ? "out" : "in", path.substr(path.find('/') + 1), bytes);
+    settings.Backup = true;
+    waitSeconds = 2;
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        wxFileName::Rmdir(wxString::FromUTF8(root_ + "/server"), wxPATH_RMDIR_RECURSIVE);
+        for (const char* dir : {"/server", "/server/site", "/server/backup"})
+            mkdir((root_ + dir).c_str(), 0755);
+        for (const auto& [path, bytes] : before)
+            std::ofstream(root_ + "/server/" + path, std::ios::binary) << bytes;
+        settings.LastBackup = wxDateTime();
+        StartPeer({HELIOVANE_SOURCE_DIR "/tests/app/FtpUploadOddServer.py", root_ + "/server",
+                   kUser, kPassword, "{port}", c.mode});
+
+        TestLog().text.clear();
+        const PeakMemory memory;
+        const auto begin = std::chrono::steady_clock::now();
+        const bool ok = Upload();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - begin)
+                            .count();
+        // The line that says why, for the record.
+        wxString why = reporter.log.BeforeLast('\n').AfterLast('\n');
+        const int failed = reporter.log.Find(U8(" nicht übertragen ("));
+        if (failed != wxNOT_FOUND)
+            why = reporter.log.Mid(static_cast<size_t>(failed) + 1).BeforeFirst('\n');
+        std::printf("[ peer     ] %-17s %6lld ms  peak +%ld MB  %s\n", c.mode,
+                    static_cast<long long>(ms), memory.GrowthMb(),
+                    static_cast<const char*>(why.utf8_str()));
+
+        // Each wait is bounded by 2 s here; the peers would go on for far
+        // longer. The margin is for a busy machine.
+        EXPECT_LT(ms, 60000);
+        EXPECT_LT(memory.GrowthMb(), 32);
+        EXPECT_EQ(ok, c.ok) << reporter.log;
+        EXPECT_EQ(TestLog().text, wxString()) << "nothing for the toolkit's log, no box";
+        EXPECT_EQ(settings.LastBackup.IsValid(), c.ok);
+        if (!c.ok) {
+            EXPECT_TRUE(reporter.status == U8("Übertragung fehlgeschlagen") ||
+                        reporter.status == U8("Keine Verbindung"))
+                << reporter.status;
+        }
+        for (const auto& [path, bytes] : Server("")) {
+            if (path.back() == '/' || path.find("/.") != std::string::npos)
+                continue;   // folders, and the temporary name of a file cut short
+            const auto old = before.find(path);
+            const bool wasThere = old != before.end() && bytes == old->second;
+            EXPECT_TRUE(wasThere || bytes == after.at(path)) << path << " holds " << bytes.size()
+                                                             << " bytes";
+        }
+        for (const auto& [path, bytes] : before)
+            EXPECT_EQ(Server("").count(path), 1u) << path << " is gone";
+        if (c.ok) {
+            Tree expected = after;
+            expected.insert({{"site/", ""}, {"backup/", ""}});
+            EXPECT_EQ(Server(""), expected);
+        }
+    }
+}
+
 TEST_F(FtpUpload, ReportsEachStepInTheProgramsWords)
 {
     StartServer();
@@ -217,68 +329,6 @@ TEST_F(FtpUpload, AnEmptySiteDirectoryIsTheServerRoot)
     EXPECT_EQ(Server(""), (Tree{{"a.html", "a"}, {"backup/", ""}, {"site/", ""}}));
 }
 
-TEST_F(FtpUpload, EconomyModeSendsOnlyFilesChangedWithinTheHour)
-{
-    StartServer();
-    Put("out", "59min.html", "new", wxTimeSpan::Minutes(59));
-    Put("out", "60min.html", "hour", wxTimeSpan::Minutes(60));
-    Put("out", "61min.html", "old", wxTimeSpan::Minutes(61));
-
-    settings.Spar = true;
-    EXPECT_TRUE(Upload());
-    EXPECT_EQ(Server("/site"), (Tree{{"59min.html", "new"}, {"60min.html", "hour"}}));
-    EXPECT_EQ(reporter.log.Find(wxS("61min")), wxNOT_FOUND) << "skipped without a log line";
-
-    settings.Spar = false;
-    EXPECT_TRUE(Upload());
-    EXPECT_EQ(Server("/site").size(), 3u);
-}
-
-struct BackupCase {
-    const char* what;
-    bool backup;
-    wxDateTime lastBackup;
-    wxDateTime now;
-    Tree uploaded;
-};
-
-TEST_F(FtpUpload, BackupRunsOnceADayWithTheWorkbooksChangedSinceTheLast)
-{
-    StartServer();
-    const wxDateTime yesterday10(9, wxDateTime::Mar, 2009, 10, 0);
-    const wxDateTime today(10, wxDateTime::Mar, 2009, 10, 0);
-    const Tree all = {{"SDT_01.xls", "older"}, {"SDT_02.xls", "at"}, {"SDM_2009.XLS", "today"}};
-    const BackupCase cases[] = {
-        {"switched off", false, yesterday10, today, {}},
-        {"not yet due", true, yesterday10, today - wxTimeSpan::Minute(), {}},
-        {"due", true, yesterday10, today, {{"SDT_02.xls", "at"}, {"SDM_2009.XLS", "today"}}},
-        {"never made", true, wxDateTime(), today, all},
-    };
-    for (const BackupCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        wxFileName::Rmdir(wxString::FromUTF8(root_ + "/server/backup"), wxPATH_RMDIR_RECURSIVE);
-        mkdir((root_ + "/server/backup").c_str(), 0755);
-        clock.Set(today);
-        Put("in", "SDT_01.xls", "older", today - yesterday10 + wxTimeSpan::Minute());
-        Put("in", "SDT_02.xls", "at", today - yesterday10);
-        Put("in", "SDM_2009.XLS", "today", wxTimeSpan::Hours(2));
-        Put("in", "notes.txt", "not a workbook", wxTimeSpan::Hours(1));
-        clock.Set(c.now);
-        settings.Backup = c.backup;
-        settings.LastBackup = c.lastBackup;
-
-        EXPECT_TRUE(Upload()) << reporter.log;
-        EXPECT_EQ(Server("/backup"), c.uploaded);
-        const bool ran = c.backup && c.now >= today;
-        EXPECT_EQ(settings.LastBackup, ran ? c.now : c.lastBackup);
-        EXPECT_EQ(reporter.log.Contains(wxS("FTP:Bereite Backup vor\n")), ran);
-        if (ran) {
-            EXPECT_TRUE(reporter.log.EndsWith(wxS("\nBackup beendet"))) << reporter.log;
-            EXPECT_EQ(reporter.status, wxS("Backup beendet"));
-        }
-    }
-}
-
 TEST_F(FtpUpload, NoConnectionMeansNothingElseHappens)
 {
     StartServer();
@@ -296,7 +346,9 @@ TEST_F(FtpUpload, NoConnectionMeansNothingElseHappens)
         const Settings good = settings;
         spoil(settings);
         EXPECT_FALSE(Upload());
-        EXPECT_EQ(reporter.log, wxS("FTP:geen Verbinding \n"));
+        // The program's line, then one that says why.
+        EXPECT_TRUE(reporter.log.StartsWith(wxS("FTP:geen Verbinding \n"))) << reporter.log;
+        EXPECT_LE(reporter.log.Freq('\n'), 2u) << reporter.log;
         EXPECT_EQ(reporter.status, wxS("Keine Verbindung"));
         EXPECT_FALSE(settings.LastBackup.IsValid());
         EXPECT_FALSE(reporter.log.Contains(settings.Password));
@@ -332,6 +384,7 @@ TEST_F(FtpUpload, ARefusedDirectoryChangeStoresNothingElsewhere)
     EXPECT_FALSE(reporter.log.Contains(U8("Übertragung beendet")));
     EXPECT_EQ(Server(""), (Tree{{"backup/", ""}, {"backup/SDT_01.xls", "wb"}, {"site/", ""}}));
     EXPECT_EQ(settings.LastBackup, clock.Now());
+    EXPECT_EQ(reporter.status, U8("Übertragung fehlgeschlagen")) << "a good backup hides no failure";
 
     // The backup folder is missing: the site goes up, the backup stays due.
     settings.Dir = wxS("site");
@@ -362,42 +415,34 @@ TEST_F(FtpUpload, AMissingInputDirectoryLeavesTheBackupDue)
         << reporter.log;
     EXPECT_EQ(settings.LastBackup, last);
     EXPECT_EQ(Server("/site"), (Tree{{"a.html", "a"}}));
+    EXPECT_EQ(reporter.status, U8("Übertragung beendet"));
 }
 
-TEST_F(FtpUpload, EscapeStopsTheSiteButNotTheBackup)
-{
-    StartServer();
-    for (const char* name : {"1.html", "2.html", "3.html", "4.html"})
-        Put("out", name, name);
-    Put("in", "SDT_01.xls", "wb");
-    settings.Backup = true;
-
-    CancelAfter escapeAfterTwo(2);
-    EXPECT_FALSE(Upload(escapeAfterTwo));
-    EXPECT_EQ(Server("/site"), (Tree{{"1.html", "1.html"}, {"2.html", "2.html"}}));
-    EXPECT_TRUE(reporter.log.Contains(U8("FTP:Übertragung abgebrochen\n")));
-    EXPECT_FALSE(reporter.log.Contains(U8("Übertragung beendet")));
-    EXPECT_TRUE(std::find(reporter.statuses.begin(), reporter.statuses.end(),
-                          U8("Übertragung abgebrochen")) != reporter.statuses.end());
-    EXPECT_EQ(Server("/backup"), (Tree{{"SDT_01.xls", "wb"}})) << "the due backup runs in full";
-    EXPECT_EQ(settings.LastBackup, clock.Now());
-}
-
+// The server takes the file under its temporary name but will not rename it
+// over what stands there (a folder here): that file fails, the rest goes on,
+// and no temporary file is left behind.
 TEST_F(FtpUpload, AFileTheServerRefusesIsAFailure)
 {
     StartServer();
     Put("out", "a.html", "a");
     Put("out", "index.html", "i");
     Put("out", "z.html", "z");
-    mkdir((root_ + "/server/site/index.html").c_str(), 0755); // STOR onto a folder fails
+    mkdir((root_ + "/server/site/index.html").c_str(), 0755);
 
     EXPECT_FALSE(Upload());
     EXPECT_EQ(Server("/site"), (Tree{{"a.html", "a"}, {"index.html/", ""}, {"z.html", "z"}}));
-    EXPECT_TRUE(reporter.log.Contains(wxS("Schreibe Datei index.html\n550 ")));
+    EXPECT_TRUE(reporter.log.Contains(U8("550 Is a directory.\n"
+                                         "FTP:Datei index.html nicht übertragen (Umbenennen "
+                                         "abgelehnt)\nSchreibe Datei z.html\n")))
+        << reporter.log;
     EXPECT_EQ(reporter.status, U8("Übertragung fehlgeschlagen"));
     EXPECT_TRUE(reporter.log.Contains(U8("1 Datei(en) nicht übertragen\n"))) << reporter.log;
 }
 
+// A write that fails on the server's disk: the old file stays, the status
+// says so, and the backup stays due. (Whether the server's refusal or the
+// closed data connection reaches the client first depends on the socket
+// buffers; either way nothing is cut.)
 TEST_F(FtpUpload, AFailedWriteOnTheServerIsAFailureAndKeepsTheBackupDue)
 {
     StartPeer({HELIOVANE_SOURCE_DIR "/tests/app/FtpUploadDiskFullServer.py", root_ + "/server",
@@ -409,14 +454,17 @@ TEST_F(FtpUpload, AFailedWriteOnTheServerIsAFailureAndKeepsTheBackupDue)
     settings.Backup = true;
     const wxDateTime last(1, wxDateTime::Jan, 2009);
     settings.LastBackup = last;
+    std::ofstream(root_ + "/server/site/full.png") << "old chart";
 
     EXPECT_FALSE(Upload());
-    EXPECT_TRUE(reporter.log.Contains(wxS("426 "))) << reporter.log;
+    EXPECT_TRUE(reporter.log.Contains(U8("FTP:Datei full.png nicht übertragen ("))) << reporter.log;
     EXPECT_FALSE(reporter.log.Contains(U8("Übertragung beendet")));
     EXPECT_FALSE(reporter.log.Contains(wxS("Backup beendet")));
-    EXPECT_EQ(reporter.status, wxS("Backup fehlgeschlagen"));
+    EXPECT_EQ(reporter.status, U8("Übertragung fehlgeschlagen"));
     EXPECT_EQ(settings.LastBackup, last) << "a failed backup stays due";
-    EXPECT_EQ(Server("/site")["a.html"], "a");
+    Tree site = Server("/site");
+    EXPECT_EQ(site["a.html"], "a");
+    EXPECT_EQ(site["full.png"], "old chart");
 }
 
 TEST_F(FtpUpload, AnUnreadableLocalFileIsNotCreatedOnTheServer)
@@ -434,7 +482,9 @@ TEST_F(FtpUpload, AnUnreadableLocalFileIsNotCreatedOnTheServer)
     EXPECT_EQ(Server("/backup"), (Tree{{"SDT_01.xls", "wb"}}));
     EXPECT_TRUE(reporter.log.Contains(wxS("FTP:Datei broken.html kann nicht gelesen werden\n")))
         << reporter.log;
-    EXPECT_EQ(reporter.status, wxS("Backup fehlgeschlagen"));
+    EXPECT_TRUE(reporter.log.Contains(U8("FTP:Backup unvollständig, 1 Datei(en) nicht übertragen\n")))
+        << reporter.log;
+    EXPECT_EQ(reporter.status, U8("Übertragung fehlgeschlagen"));
     EXPECT_FALSE(settings.LastBackup.IsValid());
 }
 

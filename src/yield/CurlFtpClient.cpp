@@ -1,0 +1,542 @@
+#include "yield/CurlFtpClient.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "yield/CurlTransfer.h"
+#include "yield/Encoding.h"
+
+namespace {
+
+// How much of the server's talk is kept: enough to log, never more.
+constexpr size_t kMaxReplyLength = 200;
+constexpr size_t kMaxRepliesPerCommand = 4;
+constexpr size_t kMaxExchanges = 16;
+// A data connection slower than this for a whole wait counts as stalled.
+constexpr long kSlowestBytesPerSecond = 512;
+
+wxString Text(const char* utf8)
+{
+    return wxString::FromUTF8(utf8);
+}
+
+std::string Utf8(const wxString& text)
+{
+    return std::string(text.utf8_str());
+}
+
+bool HasControlCharacter(const std::string& bytes)
+{
+    for (unsigned char c : bytes)
+        if (c < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
+bool IsAscii(const std::string& text)
+{
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
+}
+
+// A name that stays one name in the folder: no separator, no line break
+// that would end the command and start another one.
+bool SafeName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           !HasControlCharacter(name);
+}
+
+// A reply as text for the log: UTF-8 as servers send today, else the
+// program's 8-bit encoding.
+wxString ReplyText(const std::string& bytes)
+{
+    const wxString utf8 = wxString::FromUTF8(bytes.data(), bytes.size());
+    return utf8.empty() && !bytes.empty() ? FromCp1252(bytes) : utf8;
+}
+
+int ReplyCode(const std::string& line)
+{
+    if (line.size() < 3 || !isdigit(static_cast<unsigned char>(line[0])) ||
+        !isdigit(static_cast<unsigned char>(line[1])) ||
+        !isdigit(static_cast<unsigned char>(line[2])))
+        return 0;
+    return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
+}
+
+// Command lists for libcurl, freed with the object.
+class CommandList {
+public:
+    explicit CommandList(const std::vector<std::string>& commands)
+    {
+        for (const std::string& c : commands)
+            list_ = curl_slist_append(list_, c.c_str());
+    }
+    ~CommandList() { curl_slist_free_all(list_); }
+    CommandList(const CommandList&) = delete;
+    CommandList& operator=(const CommandList&) = delete;
+    curl_slist* Get() const { return list_; }
+
+private:
+    curl_slist* list_ = nullptr;
+};
+
+// The bytes of one upload, handed to libcurl as it asks for them.
+struct Source {
+    const std::string* bytes = nullptr;
+    size_t sent = 0;
+};
+
+size_t ReadSource(char* buffer, size_t size, size_t count, void* user)
+{
+    Source& source = *static_cast<Source*>(user);
+    const size_t n = std::min(size * count, source.bytes->size() - source.sent);
+    source.bytes->copy(buffer, n, source.sent);
+    source.sent += n;
+    return n;
+}
+
+// The ftp://host:port prefix of every address; empty when the server
+// setting is no host name or address (libcurl checks it).
+std::string ServerUrl(const FtpAccount& account)
+{
+    std::string host = Utf8(account.server);
+    if (host.find(':') != std::string::npos && host.front() != '[')
+        host = "[" + host + "]";   // an IPv6 address
+    CURLU* parts = curl_url();
+    const std::string port = std::to_string(account.port);
+    char* url = nullptr;
+    std::string result;
+    if (parts && !host.empty() && !HasControlCharacter(host) &&
+        curl_url_set(parts, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK &&
+        curl_url_set(parts, CURLUPART_HOST, host.c_str(), 0) == CURLUE_OK &&
+        curl_url_set(parts, CURLUPART_PORT, port.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_URL, &url, 0) == CURLUE_OK)
+        result = url;
+    curl_free(url);
+    curl_url_cleanup(parts);
+    while (!result.empty() && result.back() == '/')
+        result.pop_back();
+    return result;
+}
+
+} // namespace
+
+// The commands sent and the server's replies, as libcurl's debug channel
+// shows them. Of a command only its verb is kept: the password never leaves.
+class CurlFtpClient::Dialogue {
+public:
+    void Clear()
+    {
+        exchanges_.clear();
+        line_.clear();
+        lineCut_ = false;
+        oversized_ = false;
+    }
+
+    void Sent(const char* data, size_t size)
+    {
+        std::string verb;
+        for (size_t i = 0; i < size && data[i] != ' ' && data[i] != '\r' && data[i] != '\n'; ++i)
+            verb += static_cast<char>(toupper(static_cast<unsigned char>(data[i])));
+        if (exchanges_.size() == kMaxExchanges)
+            exchanges_.erase(exchanges_.begin());
+        exchanges_.push_back(Exchange{verb, {}});
+    }
+
+    // libcurl's own remarks: it cuts a reply line that is too long, and
+    // gives up on a reply that stays too long as a failed receive.
+    void Noted(const char* data, size_t size)
+    {
+        const std::string text(data, size);
+        if (text.find("Excessive server response") != std::string::npos ||
+            text.find("Too large response") != std::string::npos)
+            oversized_ = true;
+    }
+
+    void Received(const char* data, size_t size)
+    {
+        for (size_t i = 0; i < size; ++i) {
+            if (data[i] == '\n') {
+                EndLine();
+            } else if (line_.size() < kMaxReplyLength) {
+                line_ += data[i];
+            } else {
+                lineCut_ = true;
+            }
+        }
+    }
+
+    // The final reply lines to the last command with this verb.
+    wxArrayString RepliesTo(const std::string& verb) const
+    {
+        wxArrayString replies;
+        if (const Exchange* e = Last(verb))
+            for (const std::string& r : e->replies)
+                replies.Add(ReplyText(r));
+        return replies;
+    }
+
+    // The code of the last reply to that verb; 0 when none came.
+    int CodeOf(const std::string& verb) const
+    {
+        const Exchange* e = Last(verb);
+        return e && !e->replies.empty() ? ReplyCode(e->replies.back()) : 0;
+    }
+
+    // Whether the server began what the last command with this verb asked
+    // (a preliminary 1xx reply came).
+    bool Began(const std::string& verb) const
+    {
+        const Exchange* e = Last(verb);
+        return e && !e->replies.empty() && ReplyCode(e->replies.front()) / 100 == 1;
+    }
+
+    // Whether a reply was longer than libcurl takes.
+    bool Oversized() const { return oversized_; }
+
+    // The verb of the last command sent.
+    std::string LastVerb() const { return exchanges_.empty() ? std::string() : exchanges_.back().verb; }
+
+private:
+    struct Exchange {
+        std::string verb;   // empty for the greeting
+        std::vector<std::string> replies;
+    };
+
+    const Exchange* Last(const std::string& verb) const
+    {
+        for (auto e = exchanges_.rbegin(); e != exchanges_.rend(); ++e)
+            if (e->verb == verb)
+                return &*e;
+        return nullptr;
+    }
+
+    void EndLine()
+    {
+        std::string line;
+        line.swap(line_);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                c = ' ';
+        if (lineCut_)
+            line += "...";
+        lineCut_ = false;
+        // Only the last line of a reply ("NNN text") counts; "NNN-" opens a
+        // reply of several lines.
+        if (ReplyCode(line) == 0 || (line.size() > 3 && line[3] != ' '))
+            return;
+        if (exchanges_.empty())
+            exchanges_.push_back(Exchange{});
+        std::vector<std::string>& replies = exchanges_.back().replies;
+        if (replies.size() < kMaxRepliesPerCommand)
+            replies.push_back(line);
+    }
+
+    std::vector<Exchange> exchanges_;
+    std::string line_;
+    bool lineCut_ = false;
+    bool oversized_ = false;
+};
+
+// One exchange with the server: log in, change to the folder, optionally
+// send commands, optionally store bytes under a name in the folder.
+struct CurlFtpClient::Request {
+    bool inFolder = true;                // false: only log in
+    std::vector<std::string> commands;   // sent before anything is stored
+    std::string name;                    // stored under this name, when upload is set
+    const std::string* upload = nullptr;
+};
+
+CurlFtpClient::CurlFtpClient(const FtpAccount& account, int waitSeconds)
+    : account_(account), waitSeconds_(waitSeconds > 0 ? waitSeconds : 1),
+      transfer_(std::make_unique<CurlTransfer>()), dialogue_(std::make_unique<Dialogue>())
+{
+}
+
+CurlFtpClient::~CurlFtpClient() = default;
+
+wxString CurlFtpClient::TemporaryName(const wxString& name)
+{
+    return wxS(".") + name + wxS(".heliovane");
+}
+
+FtpResult CurlFtpClient::Connect()
+{
+    Request login;
+    login.inFolder = false;
+    return Run(login);
+}
+
+FtpResult CurlFtpClient::ChangeDir(const wxString& path)
+{
+    haveFolder_ = false;
+    folder_.clear();
+    FtpResult result;
+    result.outcome = FtpOutcome::Refused;
+    const wxArrayString segments = wxSplit(path, '/', '\0');
+    for (const wxString& segment : segments) {
+        if (segment.empty())
+            continue;
+        if (!SafeName(Utf8(segment))) {
+            folder_.clear();
+            result.why = Text("Verzeichnisname nicht erlaubt");
+            return result;
+        }
+        folder_.push_back(Utf8(segment));
+    }
+    result = Run(Request{});
+    result.replies = dialogue_->RepliesTo("CWD");
+    haveFolder_ = result.Done();
+    return result;
+}
+
+FtpResult CurlFtpClient::Store(const wxString& name, const std::string& bytes)
+{
+    FtpResult result;
+    result.outcome = FtpOutcome::Refused;
+    const std::string target = Utf8(name);
+    const std::string temporary = Utf8(TemporaryName(name));
+    if (!SafeName(target)) {
+        result.why = Text("Dateiname nicht erlaubt");
+        return result;
+    }
+    if (!haveFolder_) {
+        result.why = Text("kein Zielverzeichnis");
+        return result;
+    }
+
+    Request send;
+    send.name = temporary;
+    send.upload = &bytes;
+    result = Run(send);
+    result.replies = dialogue_->RepliesTo("STOR");
+    if (result.outcome == FtpOutcome::Refused && dialogue_->Began("STOR"))
+        Remove(temporary);   // the transfer began: a part of it may be there
+    if (!result.Done())
+        return result;
+    return Rename(temporary, target, result);
+}
+
+FtpResult CurlFtpClient::Rename(const std::string& from, const std::string& to, FtpResult stored)
+{
+    std::vector<std::string> commands = {"RNFR " + PathOf(from), "RNTO " + PathOf(to)};
+    Request rename;
+    rename.commands = commands;
+    if (deleteBeforeRename_)
+        rename.commands.insert(rename.commands.begin(), "*DELE " + PathOf(to));
+    FtpResult result = Run(rename);
+    if (result.outcome == FtpOutcome::Refused && !deleteBeforeRename_ &&
+        dialogue_->CodeOf("RNFR") == 350) {
+        // The server will not rename over the old file: it is deleted just
+        // before, for this file and, once that works, for every later one.
+        rename.commands = commands;
+        rename.commands.insert(rename.commands.begin(), "DELE " + PathOf(to));
+        result = Run(rename);
+        deleteBeforeRename_ = result.Done();
+    }
+    if (result.outcome != FtpOutcome::Refused) {
+        result.replies = stored.replies;
+        return result;
+    }
+    result.replies = stored.replies;
+    for (const char* verb : {"DELE", "RNFR", "RNTO"})
+        for (const wxString& reply : dialogue_->RepliesTo(verb))
+            result.replies.Add(reply);
+    if (dialogue_->CodeOf("DELE") / 100 == 2) {
+        result.why = Text("alte Datei gelöscht, die neue liegt noch unter ") +
+                     wxString::FromUTF8(from.c_str());
+        return result;
+    }
+    result.why = Text("Umbenennen abgelehnt");
+    Remove(from);
+    return result;
+}
+
+void CurlFtpClient::Remove(const std::string& name)
+{
+    Request remove;
+    remove.commands = {"DELE " + PathOf(name)};
+    Run(remove);
+}
+
+std::string CurlFtpClient::PathOf(const std::string& name) const
+{
+    std::string path;
+    for (const std::string& segment : folder_)
+        path += "/" + segment;
+    return path + "/" + name;
+}
+
+std::string CurlFtpClient::Url(const Request& request) const
+{
+    // "%2F" makes the folder absolute; with one CWD for the whole path.
+    std::string url = ServerUrl(account_) + "/";
+    if (!request.inFolder)
+        return url;
+    url += "%2F";
+    CURL* easy = transfer_->Easy();
+    for (const std::string& segment : folder_) {
+        char* escaped = curl_easy_escape(easy, segment.c_str(), static_cast<int>(segment.size()));
+        url += std::string(escaped ? escaped : "") + "/";
+        curl_free(escaped);
+    }
+    if (request.upload) {
+        char* escaped =
+            curl_easy_escape(easy, request.name.c_str(), static_cast<int>(request.name.size()));
+        url += escaped ? escaped : "";
+        curl_free(escaped);
+    }
+    return url;
+}
+
+FtpResult CurlFtpClient::Run(const Request& request)
+{
+    FtpResult result;
+    if (lost_) {
+        result.why = Text("Verbindung getrennt");
+        return result;
+    }
+    if (ServerUrl(account_).empty()) {
+        result.why = Text("ungültiger Servername");
+        return result;
+    }
+    dialogue_->Clear();
+    CURL* easy = transfer_->Easy();
+    curl_easy_reset(easy);
+    SetOptions(request);
+    CommandList commands(CommandsOf(request));
+    curl_easy_setopt(easy, CURLOPT_QUOTE, commands.Get());
+    Source source{request.upload};
+    const size_t bytes = request.upload ? request.upload->size() : 0;
+    if (request.upload) {
+        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, ReadSource);
+        curl_easy_setopt(easy, CURLOPT_READDATA, &source);
+        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes));
+    } else {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    }
+
+    // libcurl bounds each wait; this bounds the whole exchange on top, as
+    // a few waits plus the data at the slowest rate still accepted.
+    const auto limit = std::chrono::seconds(6 * waitSeconds_ + bytes / kSlowestBytesPerSecond);
+    Judge(transfer_->Perform(limit), result);
+    if (result.outcome == FtpOutcome::Lost) {
+        transfer_->Drop();
+        lost_ = true;
+        haveFolder_ = false;
+    }
+    return result;
+}
+
+void CurlFtpClient::SetOptions(const Request& request) const
+{
+    CURL* easy = transfer_->Easy();
+    curl_easy_setopt(easy, CURLOPT_URL, Url(request).c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(easy, CURLOPT_USERNAME, Utf8(account_.user).c_str());
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, Utf8(account_.password).c_str());
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");   // no proxy from the environment
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 0L);   // PASV, as the server is used to
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(waitSeconds_));
+    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(waitSeconds_));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kSlowestBytesPerSecond);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(waitSeconds_));
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);   // feeds the dialogue, prints nothing
+    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, dialogue_.get());
+    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION,
+                     static_cast<curl_debug_callback>(
+                         [](CURL*, curl_infotype type, char* data, size_t size, void* user) -> int {
+                             Dialogue& dialogue = *static_cast<Dialogue*>(user);
+                             if (type == CURLINFO_HEADER_OUT)
+                                 dialogue.Sent(data, size);
+                             else if (type == CURLINFO_HEADER_IN)
+                                 dialogue.Received(data, size);
+                             else if (type == CURLINFO_TEXT)
+                                 dialogue.Noted(data, size);
+                             return 0;
+                         }));
+}
+
+std::vector<std::string> CurlFtpClient::CommandsOf(const Request& request) const
+{
+    // A name beyond ASCII goes as UTF-8; servers that need to be told are
+    // told first ("*": a server that does not know the command is no failure).
+    bool ascii = IsAscii(request.name);
+    for (const std::string& segment : folder_)
+        ascii = ascii && IsAscii(segment);
+    for (const std::string& command : request.commands)
+        ascii = ascii && IsAscii(command);
+    std::vector<std::string> commands = request.commands;
+    if (!ascii)
+        commands.insert(commands.begin(), "*OPTS UTF8 ON");
+    return commands;
+}
+
+void CurlFtpClient::Judge(int code, FtpResult& result) const
+{
+    switch (code) {
+    case CURLE_OK:
+        result.outcome = FtpOutcome::Done;
+        return;
+    // The server answered no and libcurl keeps the connection.
+    case CURLE_LOGIN_DENIED:
+        result.outcome = FtpOutcome::Refused;
+        result.why = Text("Anmeldung abgelehnt");
+        return;
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_DISK_FULL:
+        result.outcome = FtpOutcome::Refused;
+        result.why = Text("vom Server abgelehnt");
+        return;
+    case CURLE_PARTIAL_FILE:
+        // The server did not confirm the transfer but said so.
+        if (dialogue_->CodeOf("STOR") >= 400) {
+            result.outcome = FtpOutcome::Refused;
+            result.why = Text("Übertragung vom Server nicht bestätigt");
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    result.outcome = FtpOutcome::Lost;
+    const bool dataConnection = dialogue_->LastVerb() == "PASV";
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        result.why = wxString::Format(Text("keine Antwort in %d s"), waitSeconds_);
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        result.why = Text("Server nicht gefunden");
+        break;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+        result.why = dataConnection ? Text("keine Datenverbindung") : Text("keine Verbindung");
+        break;
+    case CURLE_RECV_ERROR:
+        result.why = dialogue_->Oversized() ? Text("Antwort des Servers zu lang")
+                                            : Text("Verbindung abgebrochen");
+        break;
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        result.why = Text("Verbindung abgebrochen");
+        break;
+    case CURLE_WEIRD_SERVER_REPLY:
+        result.why = Text("unverständliche Antwort des Servers");
+        break;
+    default:
+        result.why = Text(curl_easy_strerror(static_cast<CURLcode>(code)));
+        break;
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+// How one request to the FTP server ended.
+enum class FtpOutcome {
+    Done,     // done as asked
+    Refused,  // the server answered no; the connection can go on
+    Lost,     // no answer in time, no data connection, a dropped connection
+              // or an answer that makes no sense: the connection is closed,
+              // and nothing more is sent to that server in this upload
+};
+
+struct FtpResult {
+    FtpOutcome outcome = FtpOutcome::Lost;
+    wxArrayString replies;   // the server's replies worth logging, in order
+    wxString why;            // what went wrong, for the log; empty when done
+
+    bool Done() const { return outcome == FtpOutcome::Done; }
+};
+
+// The FTP server as the upload sees it: log in, choose a folder, put files.
+class FtpClient {
+public:
+    virtual ~FtpClient() = default;
+
+    // Connects and logs in.
+    virtual FtpResult Connect() = 0;
+
+    // Makes path (absolute: "/" alone is the root) the folder that Store
+    // writes into. Refused when the server has no such folder.
+    virtual FtpResult ChangeDir(const wxString& path) = 0;
+
+    // Replaces the file name in that folder by bytes. Whatever happens, the
+    // server's file is either its complete new content afterwards or as it
+    // was before; replies are the store command's (start and completion).
+    virtual FtpResult Store(const wxString& name, const std::string& bytes) = 0;
+};

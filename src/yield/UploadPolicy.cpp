@@ -1,0 +1,308 @@
+#include "yield/UploadPolicy.h"
+
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include "yield/FtpClient.h"
+#include "yield/Reporter.h"
+#include "yield/Settings.h"
+
+namespace {
+
+wxString Text(const char* utf8)
+{
+    return wxString::FromUTF8(utf8);
+}
+
+// CR or LF in a value sent to the server would end the command early and
+// start another one.
+bool HasControlCharacter(const wxString& text)
+{
+    for (wxUniChar c : text)
+        if (c < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
+// The name of the first account setting that holds a control character.
+wxString UnsafeSetting(const Settings& s)
+{
+    const std::pair<const char*, const wxString*> fields[] = {
+        {"Server", &s.Server}, {"User", &s.User},       {"Password", &s.Password},
+        {"Dir", &s.Dir},       {"BackupDirFTP", &s.BackupDirFTP}};
+    for (const auto& [name, value] : fields)
+        if (HasControlCharacter(*value))
+            return wxString::FromAscii(name);
+    return wxString();
+}
+
+wxString PathIn(const wxString& dir, const wxString& name)
+{
+    return wxFileName(dir, name).GetFullPath();
+}
+
+// wxDir would log its own error for a missing folder; we report it ourselves.
+bool Listable(const wxString& dir)
+{
+    wxLogNull quiet;
+    return wxDir::Exists(dir) && wxDir(dir).IsOpened();
+}
+
+// Every visible file of dir (no subfolders), by name.
+wxArrayString ListFiles(const wxString& dir)
+{
+    wxLogNull quiet;
+    wxArrayString names;
+    wxDir lister(dir);
+    wxString name;
+    for (bool more = lister.IsOpened() && lister.GetFirst(&name, wxEmptyString, wxDIR_FILES); more;
+         more = lister.GetNext(&name))
+        names.Add(name);
+    names.Sort();
+    return names;
+}
+
+// The file's modification time, or no valid time when it cannot be read.
+wxDateTime ModificationTime(const wxString& path)
+{
+    struct stat st;
+    if (stat(static_cast<const char*>(path.fn_str()), &st) != 0)
+        return wxDateTime();
+    return wxDateTime(static_cast<time_t>(st.st_mtime));
+}
+
+// The whole content of a regular file; false when it cannot be read, so that
+// nothing is sent for it.
+bool ReadWholeFile(const wxString& path, std::string& bytes)
+{
+    // O_NONBLOCK: a FIFO must not hang the upload.
+    const int fd = open(static_cast<const char*>(path.fn_str()), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bytes.clear();
+    char buffer[65536];
+    ssize_t n = 0;
+    while (ok && (n = read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return ok && n == 0;
+}
+
+bool ChangedRecently(const wxString& path, const wxDateTime& now)
+{
+    const wxDateTime changed = ModificationTime(path);
+    return changed.IsValid() && !(changed + wxTimeSpan::Hour() < now);
+}
+
+bool BackupDue(const Settings& s, const wxDateTime& now)
+{
+    return s.Backup && (!s.LastBackup.IsValid() || now >= s.LastBackup + wxDateSpan::Day());
+}
+
+void LogReplies(const FtpResult& result, Reporter& reporter)
+{
+    for (const wxString& reply : result.replies)
+        reporter.Log(reply + wxS("\n"));
+}
+
+void LogLost(Reporter& reporter)
+{
+    reporter.Log(Text("FTP:Verbindung getrennt, keine weitere Datei übertragen\n"));
+}
+
+// One file under its own name into the server's current folder.
+FtpOutcome SendFile(FtpClient& client, const wxString& dir, const wxString& name,
+                    Reporter& reporter)
+{
+    if (HasControlCharacter(name)) {
+        reporter.Log(Text("FTP:Dateiname mit Steuerzeichen übersprungen\n"));
+        return FtpOutcome::Refused;
+    }
+    reporter.Log(wxS("Schreibe Datei ") + name + wxS("\n"));
+    std::string bytes;
+    if (!ReadWholeFile(PathIn(dir, name), bytes)) {
+        reporter.Log(wxS("FTP:Datei ") + name + Text(" kann nicht gelesen werden\n"));
+        return FtpOutcome::Refused;
+    }
+    const FtpResult result = client.Store(name, bytes);
+    LogReplies(result, reporter);
+    if (!result.Done())
+        reporter.Log(wxS("FTP:Datei ") + name + Text(" nicht übertragen (") + result.why +
+                     wxS(")\n"));
+    return result.outcome;
+}
+
+// How one pass (site or backup) went.
+struct Pass {
+    int failed = 0;      // files the server refused or that could not be read
+    bool lost = false;   // the connection is gone: nothing more was sent
+    bool folderRefused = false;
+
+    bool InFolder() const { return !lost && !folderRefused; }
+    bool Ok() const { return failed == 0 && InFolder(); }
+};
+
+// A pass begins in "/" + folder; a refusal is logged with what it means.
+Pass BeginPass(FtpClient& client, const wxString& folder, const wxString& refused,
+               Reporter& reporter)
+{
+    Pass pass;
+    const FtpResult result = client.ChangeDir(wxS("/") + folder);
+    LogReplies(result, reporter);
+    pass.lost = result.outcome == FtpOutcome::Lost;
+    pass.folderRefused = result.outcome == FtpOutcome::Refused;
+    if (pass.lost)
+        reporter.Log(wxS("FTP:") + result.why + wxS("\n"));
+    if (pass.folderRefused)
+        reporter.Log(wxS("FTP:Verzeichnis /") + folder + refused);
+    return pass;
+}
+
+// Sends one file and counts what went wrong; false once the connection
+// is lost.
+bool Send(FtpClient& client, const wxString& dir, const wxString& name, Reporter& reporter,
+          Pass& pass)
+{
+    const FtpOutcome outcome = SendFile(client, dir, name, reporter);
+    if (outcome == FtpOutcome::Refused)
+        ++pass.failed;
+    if (outcome == FtpOutcome::Lost) {
+        pass.lost = true;
+        LogLost(reporter);
+    }
+    return !pass.lost;
+}
+
+// Every visible file of the site, in economy mode only those changed within
+// the hour; Escape ends the list.
+void SendSiteFiles(FtpClient& client, const Settings& s, const wxDateTime& now,
+                   Reporter& reporter, CancelSignal& cancel, Pass& pass)
+{
+    for (const wxString& name : ListFiles(s.OutputDir)) {
+        if (cancel.Cancelled()) {
+            reporter.Log(Text("FTP:Übertragung abgebrochen\n"));
+            return;
+        }
+        if (s.Spar && !ChangedRecently(PathIn(s.OutputDir, name), now))
+            continue;
+        if (!Send(client, s.OutputDir, name, reporter, pass))
+            return;
+    }
+}
+
+Pass UploadSite(FtpClient& client, const Settings& s, const wxDateTime& now, Reporter& reporter,
+                CancelSignal& cancel)
+{
+    Pass pass = BeginPass(client, s.Dir, Text(" nicht erreichbar, keine Datei übertragen\n"),
+                          reporter);
+    if (pass.InFolder())
+        SendSiteFiles(client, s, now, reporter, cancel, pass);
+
+    if (pass.Ok()) {
+        reporter.Log(Text("FTP:Übertragung beendet\n"));
+        reporter.Status(Text("Übertragung beendet"));
+        return pass;
+    }
+    if (pass.failed > 0 && !pass.lost)
+        reporter.Log(wxString::Format(Text("FTP:Übertragung fehlgeschlagen, %d Datei(en) nicht "
+                                           "übertragen\n"),
+                                      pass.failed));
+    else
+        reporter.Log(Text("FTP:Übertragung fehlgeschlagen\n"));
+    reporter.Status(Text("Übertragung fehlgeschlagen"));
+    return pass;
+}
+
+// The workbooks changed since the last backup.
+void SendBackupFiles(FtpClient& client, const Settings& s, Reporter& reporter, Pass& pass)
+{
+    for (const wxString& name : ListFiles(s.InputDir)) {
+        if (!name.Lower().EndsWith(wxS(".xls")))
+            continue;
+        const wxDateTime changed = ModificationTime(PathIn(s.InputDir, name));
+        if (s.LastBackup.IsValid() && changed.IsValid() && changed < s.LastBackup)
+            continue;
+        if (!Send(client, s.InputDir, name, reporter, pass))
+            return;
+    }
+}
+
+// The backup. Its status text is shown only after a good site upload, whose
+// failure must stay in view. LastBackup moves to the run's start only when
+// every workbook went up, so nothing changed meanwhile is missed.
+bool MakeBackup(FtpClient& client, Settings& s, const wxDateTime& now, bool siteOk,
+                Reporter& reporter)
+{
+    reporter.Log(wxS("FTP:Bereite Backup vor\n"));
+    if (!Listable(s.InputDir)) {
+        reporter.Log(wxS("Eingabeverzeichnis nicht vorhanden.\n"));
+        return false;
+    }
+    Pass pass = BeginPass(client, s.BackupDirFTP, Text(" nicht erreichbar, kein Backup\n"),
+                          reporter);
+    if (pass.InFolder())
+        SendBackupFiles(client, s, reporter, pass);
+
+    if (!pass.Ok()) {
+        if (pass.failed > 0 && !pass.lost)
+            reporter.Log(wxString::Format(Text("FTP:Backup unvollständig, %d Datei(en) nicht "
+                                               "übertragen\n"),
+                                          pass.failed));
+        if (siteOk)
+            reporter.Status(Text("Backup fehlgeschlagen"));
+        return false;
+    }
+    s.LastBackup = now;
+    if (siteOk)
+        reporter.Status(wxS("Backup beendet"));
+    reporter.Log(wxS("Backup beendet"));
+    return true;
+}
+
+bool RefuseToConnect(Reporter& reporter, const wxString& why)
+{
+    reporter.Log(why);
+    reporter.Status(wxS("Keine Verbindung"));
+    return false;
+}
+
+} // namespace
+
+bool UploadSiteAndBackup(Settings& s, const wxDateTime& now, Reporter& reporter,
+                         CancelSignal& cancel, FtpClient& client)
+{
+    if (!Listable(s.OutputDir)) {
+        reporter.Message(wxS("Ausgabeverzeichnis nicht vorhanden"), wxS("Message"));
+        return false;
+    }
+    const wxString unsafe = UnsafeSetting(s);
+    if (!unsafe.empty())
+        return RefuseToConnect(reporter, wxS("FTP:Einstellung ") + unsafe +
+                                             Text(" enthält Steuerzeichen, keine Verbindung\n"));
+    if (s.FtpPort < 1 || s.FtpPort > 65535)
+        return RefuseToConnect(reporter, wxString::Format(Text("FTP:Ungültiger Port %d\n"),
+                                                          s.FtpPort));
+    if (s.Server.empty())
+        return RefuseToConnect(reporter, wxS("FTP:geen Verbinding \n"));
+    const FtpResult login = client.Connect();
+    if (!login.Done())
+        return RefuseToConnect(reporter, wxS("FTP:geen Verbinding \nFTP:") + login.why + wxS("\n"));
+    reporter.Log(wxS("FTP:verbunden...\n"));
+
+    const Pass site = UploadSite(client, s, now, reporter, cancel);
+    if (!BackupDue(s, now))
+        return site.Ok();
+    if (site.lost) {
+        reporter.Log(Text("FTP:Backup nicht gemacht, es bleibt fällig\n"));
+        return false;
+    }
+    return MakeBackup(client, s, now, site.Ok(), reporter) && site.Ok();
+}
