@@ -398,10 +398,17 @@ CStr CDateTime::TimeText(bool withSeconds) const
 
 CStr CDateTime::DateTimeText(bool withSeconds) const
 {
-    CStr text = DateText();
-    text += " ";
-    text += TimeText(withSeconds);
-    return text;
+    char text[2 * kTextSize];
+    DateTimeTextInto(text, withSeconds);
+    return CStr(text);
+}
+
+size_t CDateTime::DateTimeTextInto(char* out, bool withSeconds) const
+{
+    size_t n = FormatDateInto(serial, out);
+    out[n++] = ' ';
+    n += FormatTimeInto(serial, !DateTimeState().is24Hour, withSeconds, out + n);
+    return n;
 }
 
 // ---------------------------------------------------------------- clock
@@ -462,33 +469,60 @@ double CDateTime::EncodeTime(int hour, int minute, int second, int hundredths)
     return ((((hundredths / 100.0) + second) / 60.0 + minute) / 60.0 + hour) / 24.0;
 }
 
-CStr CDateTime::FormatDate(double serial)
+namespace {
+
+// Writes value (0 or more) with at least `width` digits, zero-padded, as
+// printf's "%0Ni" does; returns the end.
+char* PutDigits(char* out, int value, int width)
 {
+    if (width == 2 && value >= 0 && value < 100) {
+        out[0] = static_cast<char>('0' + value / 10);
+        out[1] = static_cast<char>('0' + value % 10);
+        return out + 2;
+    }
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = n; i < width; ++i)
+        *out++ = '0';
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+} // namespace
+
+size_t CDateTime::FormatDateInto(double serial, char* out)
+{
+    out[0] = '\0';
     if (serial == 0 || !IsValidSerial(serial))
-        return CStr();
+        return 0;
     const DateTimeStatics& state = DateTimeState();
     int year, month, day;
     CDateTime(serial).DecodeDate(year, month, day);
-    char text[32];
-    size_t length = 0;
+    char* end = out;
     for (int i = 0; i < 3 && state.dateOrder[i] != '\0'; ++i) {
-        if (length > 0 && state.dateSeparator != 0)
-            text[length++] = state.dateSeparator;
+        if (end != out && state.dateSeparator != 0)
+            *end++ = state.dateSeparator;
         switch (state.dateOrder[i]) {
-        case 'D': length += FormatC(text + length, sizeof text - length, "%02i", day); break;
-        case 'M': length += FormatC(text + length, sizeof text - length, "%02i", month); break;
-        case 'Y': length += FormatC(text + length, sizeof text - length, "%04i", year); break;
+        case 'D': end = PutDigits(end, day, 2); break;
+        case 'M': end = PutDigits(end, month, 2); break;
+        case 'Y': end = PutDigits(end, year, 4); break;
         default: break;
         }
     }
-    text[length] = '\0';
-    return CStr(text);
+    *end = '\0';
+    return static_cast<size_t>(end - out);
 }
 
-CStr CDateTime::FormatTime(double serial, bool twelveHour, bool withSeconds)
+size_t CDateTime::FormatTimeInto(double serial, bool twelveHour, bool withSeconds, char* out)
 {
+    out[0] = '\0';
     if (serial == 0 || !IsValidSerial(serial))
-        return CStr();
+        return 0;
     int hour, minute, second, millisecond;
     CDateTime(serial).DecodeTime(hour, minute, second, millisecond);
     const char* suffix = "";
@@ -497,12 +531,34 @@ CStr CDateTime::FormatTime(double serial, bool twelveHour, bool withSeconds)
         if (hour > 12)
             hour %= 12;
     }
-    char separator = DateTimeState().timeSeparator;
-    char text[32];
-    if (withSeconds)
-        FormatC(text, sizeof text, "%02i%c%02i%c%02i%s", hour, separator, minute, separator, second, suffix);
-    else
-        FormatC(text, sizeof text, "%02i%c%02i%s", hour, separator, minute, suffix);
+    // A locale without a time separator ends the text after the hours.
+    const char separator = DateTimeState().timeSeparator;
+    char* end = PutDigits(out, hour, 2);
+    if (separator != 0) {
+        *end++ = separator;
+        end = PutDigits(end, minute, 2);
+        if (withSeconds) {
+            *end++ = separator;
+            end = PutDigits(end, second, 2);
+        }
+        while (*suffix != '\0')
+            *end++ = *suffix++;
+    }
+    *end = '\0';
+    return static_cast<size_t>(end - out);
+}
+
+CStr CDateTime::FormatDate(double serial)
+{
+    char text[kTextSize];
+    FormatDateInto(serial, text);
+    return CStr(text);
+}
+
+CStr CDateTime::FormatTime(double serial, bool twelveHour, bool withSeconds)
+{
+    char text[kTextSize];
+    FormatTimeInto(serial, twelveHour, withSeconds, text);
     return CStr(text);
 }
 

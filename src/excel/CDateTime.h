@@ -3,6 +3,7 @@
 // it (days since 30 December 1899, the fraction is the time of day), with the
 // calendar arithmetic and the text forms of the local date order.
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 
@@ -98,6 +99,12 @@ public:
     static double EncodeTime(int hour, int minute, int second, int hundredths);
     static CStr FormatDate(double serial);
     static CStr FormatTime(double serial, bool twelveHour, bool withSeconds);
+    // The same texts written into `out` (kTextSize bytes; twice that for a
+    // date and time), without the library string; each returns the length.
+    static const size_t kTextSize = 32;
+    static size_t FormatDateInto(double serial, char* out);
+    static size_t FormatTimeInto(double serial, bool twelveHour, bool withSeconds, char* out);
+    size_t DateTimeTextInto(char* out, bool withSeconds) const;
     static double ParseDate(const char* text);
     static double ParseTime(const char* text);
     static double Parse(const char* text);

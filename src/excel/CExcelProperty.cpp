@@ -33,8 +33,14 @@ void ReadChain(const CExcelBAT& bat, const CExcelHeader& header, FILE* file, int
         throw CException(message, "", 0, "");
     const uint32_t total = static_cast<uint32_t>(chain.size()) * sectorSize;
     out.Resize(total != 0 ? total : 1);
-    for (size_t i = 0; i < chain.size(); ++i)
-        sectors.ReadSector(chain[i], out.Data() + i * sectorSize, message);
+    // Sectors that follow each other in the file are read together.
+    for (size_t i = 0; i < chain.size();) {
+        size_t run = 1;
+        while (i + run < chain.size() && chain[i + run] == chain[i] + static_cast<int32_t>(run))
+            ++run;
+        sectors.ReadSectors(chain[i], static_cast<uint32_t>(run), out.Data() + i * sectorSize, message);
+        i += run;
+    }
     out.SetLength(size != 0 ? size : total);
 }
 }

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <exception>
-#include <new>
 #include <string>
+#include <utility>
 
 #include "excel/ByteCodec.h"
 #include "excel/CByteBuffer.h"
@@ -82,9 +81,9 @@ CExcelCell* CellRow::Provide(size_t column)
     return &cells[i].cell;
 }
 
-size_t CellRow::CountFrom(size_t column) const
+void CellRow::Reserve(size_t n)
 {
-    return cells.size() - Find(column);
+    cells.reserve(n);
 }
 
 void CellRow::Resize(size_t n)
@@ -92,9 +91,17 @@ void CellRow::Resize(size_t n)
     cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(Find(n)), cells.end());
 }
 
+CellRow* RowArray::Add(CellRow* row)
+{
+    rows.push_back(std::move(*row));
+    delete row;
+    return &rows.back();
+}
+
 CExcelSheet::CExcelSheet(const CStr& name_, uint32_t streamOffset_, CExcelBook* book_)
     : name(name_), book(book_), biffVersion(0), streamOffset(streamOffset_), recordStream(1024),
-      columnCount(0), storedCells(0), stringPending(false), formulaRow(0), formulaColumn(0)
+      columnCount(0), cellRoom(0), lastRow(-1), previousRowCells(0), stringPending(false), formulaRow(0),
+      formulaColumn(0)
 {
     textBuffer[0] = 0;
     Resize(1, 1);
@@ -112,15 +119,15 @@ const CExcelCell* CExcelSheet::GetCell(int row, int column) const
     return rows.Get(row)->Get(static_cast<size_t>(column));
 }
 
-void CExcelSheet::ReportProgress(size_t position, size_t length, int& lastPercent)
+// Reports when the percent changes; `nextAt` is where the next one begins,
+// so most records cost one comparison.
+void CExcelSheet::ReportProgress(size_t position, size_t length, size_t& nextAt)
 {
-    if (!book || length == 0)
+    if (position < nextAt || !book || length == 0)
         return;
-    const int percent = static_cast<int>(position * 100 / length);
-    if (percent != lastPercent) {
-        lastPercent = percent;
-        book->ReportProgress(CStr("Reading sheet ") + name, percent);
-    }
+    const size_t percent = position * 100 / length;
+    nextAt = ((percent + 1) * length + 99) / 100;
+    book->ReportProgress(CStr("Reading sheet ") + name, static_cast<int>(percent));
 }
 
 int CExcelSheet::Parse(const CByteBuffer& stream, size_t& position)
@@ -132,7 +139,8 @@ int CExcelSheet::Parse(const CByteBuffer& stream, size_t& position)
     if (position + 2 > length)
         return 0;
 
-    int depth = 0, lastPercent = -1;
+    int depth = 0;
+    size_t nextReport = 0;
     for (;;) {
         const size_t header = position;
         if (position + 4 > length)
@@ -143,7 +151,7 @@ int CExcelSheet::Parse(const CByteBuffer& stream, size_t& position)
         position += 4;
         if (depth == 0 && id != kBOF)
             return 0;
-        ReportProgress(position, length, lastPercent);
+        ReportProgress(position, length, nextReport);
         if (size < 0)
             throw CException(CStr("Record size is negative, record @ offset ") + HexOffset(header),
                              "../src/excel/CExcelSheet", 396);
@@ -282,7 +290,7 @@ int CExcelSheet::SetNumber(int row, int column, double x, int integral, CExcelXF
     return SetCell(row, column, CVariant(x), xf);
 }
 
-int CExcelSheet::SetCell(int row, int column, const CVariant& value, CExcelXF* xf)
+int CExcelSheet::SetCell(int row, int column, CVariant value, CExcelXF* xf)
 {
     // Cells outside the BIFF8 sheet are dropped.
     if (row < 0 || column < 0 || row >= MaxRows || column >= MaxColumns)
@@ -292,30 +300,40 @@ int CExcelSheet::SetCell(int row, int column, const CVariant& value, CExcelXF* x
     if (column >= ColumnCount())
         Resize(RowCount(), column + 1);
 
-    CExcelCell* cell = ProvideCell(rows.Get(row), column);
+    CExcelCell* cell = ProvideCell(row, column);
     const int type = value.GetType();
     if (FormatType(xf) == CVariant::DateTime && (type == CVariant::Int || type == CVariant::Double))
         cell->CVariant::operator=(CVariant(CDateTime(DateSerial(value.ToReal()))));
     else
-        cell->CVariant::operator=(value);
+        cell->CVariant::operator=(std::move(value));
     cell->SetXF(xf);
     return 1;
 }
 
-CExcelCell* CExcelSheet::ProvideCell(CellRow* row, int column)
+CExcelCell* CExcelSheet::ProvideCell(int rowIndex, int column)
 {
-    const size_t held = row->StoredCount();
+    CellRow* row = rows.Get(static_cast<size_t>(rowIndex));
+    const size_t room = row->Capacity();
+    // A new row is given room for as many cells as the row filled before
+    // it: rows of a sheet tend to be alike.
+    if (rowIndex != lastRow) {
+        previousRowCells = lastRow >= 0 && lastRow < RowCount() ? rows.Get(static_cast<size_t>(lastRow))->StoredCount() : 0;
+        lastRow = rowIndex;
+    }
+    if (row->StoredCount() == 0)
+        row->Reserve(previousRowCells);
     CExcelCell* cell = row->Provide(static_cast<size_t>(column));
-    if (row->StoredCount() != held) {
-        ++storedCells;
+    if (row->Capacity() != room) {
+        const long long grown = static_cast<long long>(row->Capacity() - room);
+        cellRoom += grown;
         if (book)
-            book->ChargeCells(0, 1);
+            book->ChargeCells(0, grown);
     }
     return cell;
 }
 
-// What the table costs is its rows and the cells they hold, never the area
-// they span: both count against the book's bound.
+// What the table costs is its rows and the room for the cells they hold,
+// never the area they span: both count against the book's bound.
 void CExcelSheet::Resize(int rowCount, int newColumnCount)
 {
     if (rowCount < 0)
@@ -330,14 +348,11 @@ void CExcelSheet::Resize(int rowCount, int newColumnCount)
                          CStr(rowCount) + " rows");
     const int oldRows = RowCount();
     const int kept = oldRows < rowCount ? oldRows : rowCount;
-    long long dropped = 0;
+    long long freed = 0;
     for (int r = kept; r < oldRows; ++r)
-        dropped += static_cast<long long>(rows.Get(r)->StoredCount());
-    if (newColumnCount < columnCount)
-        for (int r = 0; r < kept; ++r)
-            dropped += static_cast<long long>(rows.Get(r)->CountFrom(static_cast<size_t>(newColumnCount)));
+        freed += static_cast<long long>(rows.Get(r)->Capacity());
     if (book)
-        book->ChargeCells(oldRows + storedCells, rowCount + storedCells - dropped);
+        book->ChargeCells(oldRows + cellRoom, rowCount + cellRoom - freed);
 
     columns.Resize(newColumnCount);
     if (newColumnCount < columnCount)
@@ -345,7 +360,7 @@ void CExcelSheet::Resize(int rowCount, int newColumnCount)
             rows.Get(r)->Resize(static_cast<size_t>(newColumnCount));
     rows.SetCount(static_cast<size_t>(rowCount));
     columnCount = newColumnCount;
-    storedCells -= dropped;
+    cellRoom -= freed;
 }
 
 int CExcelSheet::ClearCells()
@@ -368,9 +383,8 @@ int CExcelSheet::SetXFRange(CExcelXF* xf, int firstRow, int firstColumn, int las
     if (lastColumn >= ColumnCount())
         lastColumn = ColumnCount() - 1;
     for (int r = firstRow < 0 ? 0 : firstRow; r <= lastRow; ++r) {
-        CellRow* cells = rows.Get(r);
         for (int c = firstColumn < 0 ? 0 : firstColumn; c <= lastColumn; ++c)
-            ProvideCell(cells, c)->SetXF(xf);
+            ProvideCell(r, c)->SetXF(xf);
     }
     return 1;
 }

@@ -30,10 +30,12 @@ public:
     CExcelCell* Get(size_t column);
     // The cell at `column`, made empty when there is none yet.
     CExcelCell* Provide(size_t column);
+    // Room for `n` cells.
+    void Reserve(size_t n);
     // Destroys the cells at column `n` and beyond.
     void Resize(size_t n);
-    // How many cells the row holds at `column` and beyond.
-    size_t CountFrom(size_t column) const;
+    // How many cells the row has room for without growing.
+    size_t Capacity() const { return cells.capacity(); }
     // The cells held, in column order.
     size_t StoredCount() const { return cells.size(); }
     size_t ColumnAt(size_t i) const { return cells[i].column; }
@@ -44,7 +46,7 @@ public:
 
 private:
     struct Entry {
-        Entry(size_t c) : column(static_cast<uint16_t>(c)) {}
+        explicit Entry(size_t c) : column(static_cast<uint16_t>(c)) {}
         uint16_t column;
         CExcelCell cell;
     };
@@ -53,8 +55,21 @@ private:
     std::vector<Entry> cells;
 };
 
-class RowArray : public COwningArray<CellRow>
+// The rows of a table, held in one array: a row costs no allocation of its
+// own. A row's address holds until rows are added or removed.
+class RowArray
 {
+public:
+    size_t Count() const { return rows.size(); }
+    CellRow* Get(size_t i) { return &rows[i]; }
+    const CellRow* Get(size_t i) const { return &rows[i]; }
+    // Takes the row over: its cells move into the array, the object is deleted.
+    CellRow* Add(CellRow* row);
+    // Grows with empty rows, or destroys the surplus rows.
+    void SetCount(size_t n) { rows.resize(n); }
+
+private:
+    std::vector<CellRow> rows;
 };
 
 class CExcelSheet
@@ -68,7 +83,8 @@ public:
     int Parse(const CByteBuffer& stream, size_t& position);
     void HandleRecord(uint16_t id, size_t size, const unsigned char* data);
 
-    int SetCell(int row, int column, const CVariant& value, CExcelXF* xf);
+    // Stores the value (taken over when passed as a temporary) with the XF.
+    int SetCell(int row, int column, CVariant value, CExcelXF* xf);
     int SetNumber(int row, int column, double x, int integral, CExcelXF* xf);
     void Resize(int rowCount, int newColumnCount);
 
@@ -97,8 +113,9 @@ private:
     int FormatType(const CExcelXF* xf) const;
     double DateSerial(double x) const;
     bool IsBiff8() const { return biffVersion >= 0x0600; }
-    void ReportProgress(size_t position, size_t length, int& lastPercent);
-    CExcelCell* ProvideCell(CellRow* row, int column);
+    void ReportProgress(size_t position, size_t length, size_t& nextAt);
+    // The cell at (row, column) of the table, made when there is none yet.
+    CExcelCell* ProvideCell(int row, int column);
 
     CStr name;
     char textBuffer[68];
@@ -110,8 +127,13 @@ private:
     RowArray rows;
     // The table's width: a row holds cells in columns below it only.
     int columnCount;
-    // Cells held by all rows together.
-    long long storedCells;
+    // Room for cells that the rows have taken, together (a row's room
+    // stays when its cells are cut).
+    long long cellRoom;
+    // The row that received the last new cell, and how many cells the row
+    // before it held.
+    int lastRow;
+    size_t previousRowCells;
     // The cell of the last FORMULA whose text result follows in a STRING record.
     bool stringPending;
     int formulaRow;

@@ -12,6 +12,17 @@ int FormatC(char* buf, size_t size, const char* format, ...)
 #endif
     ;
 
+// The texts of printf's "%.*f" and "%.*e" in the C locale, without the
+// printf family for finite values: numbers below 2^31 with up to nine
+// decimals are computed exactly, the others by std::to_chars with the
+// precision, which is specified to write what printf writes (exactly
+// rounded to the nearest, ties to even). NaN and infinities still go
+// through printf. Returns the length written; buf is always NUL-terminated.
+int FormatFixedC(char* buf, size_t size, double value, int precision);
+int FormatExponentC(char* buf, size_t size, double value, int precision);
+// The text of "%i".
+int FormatIntC(char* buf, size_t size, int value);
+
 // strftime in the C locale.
 size_t StrftimeC(char* buf, size_t size, const char* format, const struct tm* time);
 

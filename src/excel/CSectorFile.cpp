@@ -24,19 +24,27 @@ CSectorFile::CSectorFile(FILE* file_, uint32_t sectorSize_)
 
 void CSectorFile::ReadSector(int32_t s, unsigned char* dest, const char* message)
 {
-    if (s < 0 || static_cast<uint32_t>(s) >= sectorCount)
+    ReadSectors(s, 1, dest, message);
+}
+
+void CSectorFile::ReadSectors(int32_t first, uint32_t count, unsigned char* dest, const char* message)
+{
+    if (first < 0 || count == 0 || static_cast<uint32_t>(first) >= sectorCount ||
+        count > sectorCount - static_cast<uint32_t>(first))
         throw CException(message, "", 0, "");
-    const long long offset = (static_cast<long long>(s) + 1) * sectorSize;
+    const long long offset = (static_cast<long long>(first) + 1) * sectorSize;
     if (offset != position && fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
         position = -1;
         throw CException(message, "", 0, "");
     }
-    const size_t got = fread(dest, 1, sectorSize, file);
+    const size_t wanted = static_cast<size_t>(count) * sectorSize;
+    const size_t got = fread(dest, 1, wanted, file);
     position = offset + static_cast<long long>(got);
-    if (got != sectorSize) {
-        if (got == 0 || position != fileSize)
+    if (got != wanted) {
+        // Only the file's last sector may be cut short, and not to nothing.
+        if (got <= wanted - sectorSize || position != fileSize)
             throw CException(message, "", 0, "");
-        memset(dest + got, 0, sectorSize - got);
+        memset(dest + got, 0, wanted - got);
     }
 }
 

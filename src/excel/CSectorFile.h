@@ -21,6 +21,9 @@ public:
     // by the end of the file is filled with zeros. Throws `message` when the
     // sector lies outside the file or cannot be read.
     void ReadSector(int32_t s, unsigned char* dest, const char* message);
+    // The same for `count` sectors that follow each other from `first`, read
+    // in one go.
+    void ReadSectors(int32_t first, uint32_t count, unsigned char* dest, const char* message);
 
 private:
     FILE* file;

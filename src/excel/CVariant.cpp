@@ -1,5 +1,6 @@
 #include "excel/CVariant.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -33,17 +34,27 @@ int TextToInt(const char* text)
     return static_cast<int>(v);
 }
 
-CStr NumberText(double x)
+// Eight decimals, five for a whole number, exponent form above 1e16.
+int NumberText(double x, char* text, size_t size)
 {
-    const char* format = "%0.8f";
-    if (x == std::floor(x))
-        format = "%0.5f";
     if (std::fabs(x) > 1e16)
-        format = "%0.5e";
-    char text[64];
-    FormatC(text, sizeof text, format, x);
-    return CStr(text);
+        return FormatExponentC(text, size, x, 5);
+    if (x != std::floor(x))
+        return FormatFixedC(text, size, x, 8);
+    // A whole number up to 1e16 is an exact integer: its digits and five
+    // zeros are what "%0.5f" writes (the sign of -0 included).
+    if (size < 32)
+        return FormatFixedC(text, size, x, 5);
+    char* end = text;
+    if (std::signbit(x))
+        *end++ = '-';
+    end = std::to_chars(end, text + size, static_cast<long long>(std::fabs(x))).ptr;
+    std::memcpy(end, ".00000", 7);
+    return static_cast<int>(end + 6 - text);
 }
+
+// Room for any text that FormatInto writes.
+const size_t kFormattedSize = 2 * CDateTime::kTextSize;
 
 } // namespace
 
@@ -262,32 +273,52 @@ CStr CVariant::ToString() const
 {
     switch (type) {
     case Empty: return CStr();
-    case Int: {
-        char text[16];
-        FormatC(text, sizeof text, "%i", value.intValue);
-        return CStr(text);
-    }
-    case Double:
-    case Currency: return NumberText(value.doubleValue);
     case String:
     case Text: return CStr(TextOrEmpty());
-    case Blob: {
-        const char* bytes = TextOrEmpty();
-        return CStr(bytes, static_cast<int>(value.data != nullptr ? strnlen(bytes, static_cast<size_t>(length)) : 0));
-    }
-    case Date:
-    case DateTime: {
-        CDateTime when(value.doubleValue);
-        // A number outside the calendar keeps its number text rather than a wrong date.
-        if (!when.IsValid())
-            return NumberText(value.doubleValue);
-        return type == Date ? when.DateText() : when.DateTimeText(false);
-    }
-    case Pointer: {
-        char text[32];
-        FormatC(text, sizeof text, "%p", value.data);
+    case Blob: return CStr(TextOrEmpty(), static_cast<int>(BlobTextLength()));
+    default: {
+        char text[kFormattedSize];
+        FormatInto(text, sizeof text);
         return CStr(text);
     }
+    }
+}
+
+void CVariant::AppendText(std::string& out) const
+{
+    switch (type) {
+    case Empty: return;
+    case String:
+    case Text: out += TextOrEmpty(); return;
+    case Blob: out.append(TextOrEmpty(), BlobTextLength()); return;
+    default: {
+        char text[kFormattedSize];
+        out.append(text, FormatInto(text, sizeof text));
+        return;
+    }
+    }
+}
+
+size_t CVariant::BlobTextLength() const
+{
+    return value.data != nullptr ? strnlen(TextOrEmpty(), static_cast<size_t>(length)) : 0;
+}
+
+size_t CVariant::FormatInto(char* text, size_t size) const
+{
+    switch (type) {
+    case Int: return static_cast<size_t>(FormatIntC(text, size, value.intValue));
+    case Double:
+    case Currency: return static_cast<size_t>(NumberText(value.doubleValue, text, size));
+    case Date:
+    case DateTime: {
+        const CDateTime when(value.doubleValue);
+        // A number outside the calendar keeps its number text rather than a wrong date.
+        if (!when.IsValid())
+            return static_cast<size_t>(NumberText(value.doubleValue, text, size));
+        return type == Date ? CDateTime::FormatDateInto(value.doubleValue, text) : when.DateTimeTextInto(text, false);
+    }
+    case Pointer: return static_cast<size_t>(FormatC(text, size, "%p", value.data));
     default: ThrowCantConvert();
     }
 }

@@ -2,7 +2,9 @@
 // The workbook library's typed value: nothing, a number, a text, a block of
 // bytes, a date, a date-time or a pointer, with its text form and conversions.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "excel/CDateTime.h"
 #include "excel/CStr.h"
@@ -56,6 +58,8 @@ public:
     bool IsNull() const { return isNull != 0; }
 
     virtual CStr ToString() const;
+    // Appends the text of ToString to `out`, without the library string.
+    void AppendText(std::string& out) const;
     int ToInt() const;
     bool ToBool() const;
     double ToReal() const;
@@ -83,6 +87,11 @@ private:
     [[noreturn]] static void ThrowCantConvert();
     bool HoldsBlock() const { return (type & (String | Text | Blob)) != 0; }
     const char* TextOrEmpty() const;
+    // A blob's bytes up to its first byte 0.
+    size_t BlobTextLength() const;
+    // The text of a number, date or pointer value (`size` at least
+    // 2 * CDateTime::kTextSize); throws for the other types.
+    size_t FormatInto(char* text, size_t size) const;
 
     union {
         int32_t intValue;

@@ -32,7 +32,7 @@ void CopySheet(const CExcelSheet& sheet, SheetTable& table)
         const CellRow* row = sheet.GetRow(r);
         for (size_t i = 0; i < row->StoredCount(); ++i)
             if (row->ColumnAt(i) < columns)
-                cells[row->ColumnAt(i)] = row->CellAt(i).ToString().c_str();
+                row->CellAt(i).AppendText(cells[row->ColumnAt(i)]);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "excel/CExcelCell.h"
 #include "excel/CException.h"
+#include "excel/CLocaleC.h"
 #include "excel/CVariant.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,6 +101,82 @@ TEST(CVariantText, EveryTypeHasItsTextForm)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextOf(c.value), c.text) << "type " << c.value.GetType();
+}
+
+// Number texts are written without printf: they must be printf's texts
+// exactly, also where rounding is hardest (ties at the last decimal go to
+// the even digit, carries into the whole part), for whole numbers up to
+// 1e16, in exponent form above it, for denormals and for -0.
+TEST(CVariantText, NumberTextsAreThoseOfPrintf)
+{
+    const struct {
+        double x;
+        const char* text;
+    } cases[] = {
+        {0.001953125, "0.00195312"},
+        {0.005859375, "0.00585938"},
+        {1.000000005, "1.00000000"},
+        {0.123456785, "0.12345678"},
+        {12.345678905, "12.34567890"},
+        {2.675, "2.67500000"},
+        {0.99999999999999989, "1.00000000"},
+        {999999.99999999499, "999999.99999999"},
+        {5.0000000000000001e-09, "0.00000001"},
+        {1.4999999999999999e-08, "0.00000001"},
+        {36694.95, "36694.95000000"},
+        {123456789.12345679, "123456789.12345679"},
+        {2147483647.75, "2147483647.75000000"},
+        {2147483648.5, "2147483648.50000000"},
+        {-2147483648.25, "-2147483648.25000000"},
+        {4503599627370495.5, "4503599627370495.50000000"},
+        {1e15, "1000000000000000.00000"},
+        {9007199254740993.0, "9007199254740992.00000"},
+        {9999999999999998.0, "9999999999999998.00000"},
+        {-0.0, "-0.00000"},
+        {-1e-9, "-0.00000000"},
+        {5e-324, "0.00000000"},
+        {-5e-324, "-0.00000000"},
+        {2.2250738585072014e-308, "0.00000000"},
+        {10000000000000002.0, "1.00000e+16"},
+        {1.2345678901234568e+17, "1.23457e+17"},
+        {1.000005e+17, "1.00000e+17"},
+        {1.000007e+17, "1.00001e+17"},
+        {-1.5e+17, "-1.50000e+17"},
+        {1e300, "1.00000e+300"},
+        {INFINITY, "inf"},
+        {-INFINITY, "-inf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextOf(MakeDouble(c.x)), c.text) << c.x;
+    EXPECT_EQ(TextOf(CVariant(-2147483647 - 1)), "-2147483648");
+    EXPECT_EQ(TextOf(CVariant(2147483647)), "2147483647");
+
+    // And printf's texts for numbers of every size, as the C library writes them.
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    int differing = 0;
+    for (int i = 0; i < 200000 && differing < 10; ++i) {
+        const uint64_t bits = next();
+        double x;
+        if (i % 2 == 0) {
+            x = std::ldexp(static_cast<double>(bits >> 11), -static_cast<int>(next() % 90));
+        } else {
+            std::memcpy(&x, &bits, sizeof x);
+            if (!std::isfinite(x))
+                continue;
+        }
+        char expected[64];
+        FormatC(expected, sizeof expected, std::fabs(x) > 1e16 ? "%0.5e" : x == std::floor(x) ? "%0.5f" : "%0.8f", x);
+        if (TextOf(MakeDouble(x)) != expected) {
+            ++differing;
+            ADD_FAILURE() << std::hexfloat << x << ": " << TextOf(MakeDouble(x)) << " instead of " << expected;
+        }
+    }
 }
 
 TEST(CVariantText, NumbersIgnoreTheProcessLocale)
