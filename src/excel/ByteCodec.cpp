@@ -5,15 +5,6 @@
 
 namespace {
 
-uint64_t GetU64(const void* buffer, size_t offset)
-{
-    const unsigned char* p = static_cast<const unsigned char*>(buffer) + offset;
-    uint64_t value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = (value << 8) | p[i];
-    return value;
-}
-
 void PutU64(void* buffer, size_t offset, uint64_t value)
 {
     unsigned char* p = static_cast<unsigned char*>(buffer) + offset;
@@ -49,26 +40,6 @@ bool FitsRK(double value, uint32_t& upper)
 }
 
 } // namespace
-
-uint16_t GetU16(const void* buffer, size_t offset)
-{
-    const unsigned char* p = static_cast<const unsigned char*>(buffer) + offset;
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t GetU32(const void* buffer, size_t offset)
-{
-    const unsigned char* p = static_cast<const unsigned char*>(buffer) + offset;
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-int32_t GetI32(const void* buffer, size_t offset)
-{
-    return static_cast<int32_t>(GetU32(buffer, offset));
-}
-
-double GetDouble(const void* buffer, size_t offset) { return DoubleOf(GetU64(buffer, offset)); }
 
 void PutU16(void* buffer, size_t offset, uint16_t value)
 {

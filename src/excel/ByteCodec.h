@@ -4,11 +4,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
-uint16_t GetU16(const void* buffer, size_t offset);
-uint32_t GetU32(const void* buffer, size_t offset);
-int32_t GetI32(const void* buffer, size_t offset);
-double GetDouble(const void* buffer, size_t offset);
+// Inline: every record and cell read goes through them.
+inline uint16_t GetU16(const void* buffer, size_t offset)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(buffer) + offset;
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+inline uint32_t GetU32(const void* buffer, size_t offset)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(buffer) + offset;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+inline int32_t GetI32(const void* buffer, size_t offset)
+{
+    return static_cast<int32_t>(GetU32(buffer, offset));
+}
+
+inline double GetDouble(const void* buffer, size_t offset)
+{
+    const uint64_t bits = GetU32(buffer, offset) | static_cast<uint64_t>(GetU32(buffer, offset + 4)) << 32;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 void PutU16(void* buffer, size_t offset, uint16_t value);
 void PutU32(void* buffer, size_t offset, uint32_t value);
 void PutI32(void* buffer, size_t offset, int32_t value);

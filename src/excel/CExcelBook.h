@@ -37,11 +37,11 @@ class CExcelBook
 public:
     using ProgressCallback = std::function<void(const CStr& text, int percent)>;
 
-    // Cells stored (the room taken for them) and table rows, over all
-    // sheets, a workbook may have: far above what the program's workbooks
-    // hold, and a bound on the memory a hostile file can make the reader
-    // take. Cells that no record fills cost nothing, however far out the
-    // filled ones lie.
+    // Cells stored (the room taken for them, and their texts in units of 64
+    // bytes) and table rows, over all sheets, a workbook may have: far above
+    // what the program's workbooks hold, and a bound on the memory a hostile
+    // file can make the reader take. Cells that no record fills cost
+    // nothing, however far out the filled ones lie.
     static const long long kMaxCells = 1LL << 22;
     // What a sheet costs beside its cells, counted against the same bound.
     static const long long kCellsPerSheet = 64;

@@ -42,6 +42,25 @@ bool FitsInt(double x)
 {
     return x >= -2147483648.0 && x <= 2147483647.0;
 }
+
+// A cell's text counts against the book's bound in units of about what a
+// cell takes: one long shared string in many cells is copied into each.
+const long long kTextBytesPerUnit = 64;
+
+long long TextUnits(const CVariant& value)
+{
+    const int type = value.GetType();
+    return type == CVariant::String || type == CVariant::Text ? value.GetLength() / kTextBytesPerUnit : 0;
+}
+
+long long TextUnitsFrom(const CellRow& row, size_t column)
+{
+    long long units = 0;
+    for (size_t i = 0; i < row.StoredCount(); ++i)
+        if (row.ColumnAt(i) >= column)
+            units += TextUnits(row.CellAt(i));
+    return units;
+}
 }
 
 size_t CellRow::Find(size_t column) const
@@ -100,7 +119,7 @@ CellRow* RowArray::Add(CellRow* row)
 
 CExcelSheet::CExcelSheet(const CStr& name_, uint32_t streamOffset_, CExcelBook* book_)
     : name(name_), book(book_), biffVersion(0), streamOffset(streamOffset_), recordStream(1024),
-      columnCount(0), cellRoom(0), lastRow(-1), previousRowCells(0), stringPending(false), formulaRow(0),
+      columnCount(0), cellRoom(0), textUnits(0), lastRow(-1), previousRowCells(0), stringPending(false), formulaRow(0),
       formulaColumn(0)
 {
     textBuffer[0] = 0;
@@ -301,12 +320,19 @@ int CExcelSheet::SetCell(int row, int column, CVariant value, CExcelXF* xf)
         Resize(RowCount(), column + 1);
 
     CExcelCell* cell = ProvideCell(row, column);
+    const long long oldText = TextUnits(*cell);
     const int type = value.GetType();
     if (FormatType(xf) == CVariant::DateTime && (type == CVariant::Int || type == CVariant::Double))
         cell->CVariant::operator=(CVariant(CDateTime(DateSerial(value.ToReal()))));
     else
         cell->CVariant::operator=(std::move(value));
     cell->SetXF(xf);
+    const long long newText = TextUnits(*cell);
+    if (newText != oldText) {
+        textUnits += newText - oldText;
+        if (book)
+            book->ChargeCells(oldText, newText);
+    }
     return 1;
 }
 
@@ -332,8 +358,9 @@ CExcelCell* CExcelSheet::ProvideCell(int rowIndex, int column)
     return cell;
 }
 
-// What the table costs is its rows and the room for the cells they hold,
-// never the area they span: both count against the book's bound.
+// What the table costs is its rows, the room for the cells they hold and
+// the cells' texts, never the area they span: all count against the book's
+// bound.
 void CExcelSheet::Resize(int rowCount, int newColumnCount)
 {
     if (rowCount < 0)
@@ -348,11 +375,17 @@ void CExcelSheet::Resize(int rowCount, int newColumnCount)
                          CStr(rowCount) + " rows");
     const int oldRows = RowCount();
     const int kept = oldRows < rowCount ? oldRows : rowCount;
-    long long freed = 0;
-    for (int r = kept; r < oldRows; ++r)
-        freed += static_cast<long long>(rows.Get(r)->Capacity());
+    long long freedRoom = 0, freedText = 0;
+    for (int r = kept; r < oldRows; ++r) {
+        freedRoom += static_cast<long long>(rows.Get(r)->Capacity());
+        freedText += TextUnitsFrom(*rows.Get(r), 0);
+    }
+    if (newColumnCount < columnCount)
+        for (int r = 0; r < kept; ++r)
+            freedText += TextUnitsFrom(*rows.Get(r), static_cast<size_t>(newColumnCount));
+    const long long held = cellRoom + textUnits;
     if (book)
-        book->ChargeCells(oldRows + cellRoom, rowCount + cellRoom - freed);
+        book->ChargeCells(oldRows + held, rowCount + held - freedRoom - freedText);
 
     columns.Resize(newColumnCount);
     if (newColumnCount < columnCount)
@@ -360,7 +393,8 @@ void CExcelSheet::Resize(int rowCount, int newColumnCount)
             rows.Get(r)->Resize(static_cast<size_t>(newColumnCount));
     rows.SetCount(static_cast<size_t>(rowCount));
     columnCount = newColumnCount;
-    cellRoom -= freed;
+    cellRoom -= freedRoom;
+    textUnits -= freedText;
 }
 
 int CExcelSheet::ClearCells()

@@ -130,6 +130,8 @@ private:
     // Room for cells that the rows have taken, together (a row's room
     // stays when its cells are cut).
     long long cellRoom;
+    // The cells' texts, in the units they are charged in.
+    long long textUnits;
     // The row that received the last new cell, and how many cells the row
     // before it held.
     int lastRow;

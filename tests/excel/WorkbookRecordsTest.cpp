@@ -202,6 +202,11 @@ TEST(WorkbookRecords, FailuresCarryTheirMessages)
     const std::vector<std::string> names(70, "s");
     const std::vector<std::string> lastRows(70, Record(0x027E, Cell(65534, 0, 0).U32(6)));
     const std::string tallSheets = Biff8Workbook(StandardXFs(), names, lastRows);
+    // One shared string of 8000 characters in 40,000 cells: 320 MB of copies.
+    std::string longTexts;
+    for (unsigned r = 0; r < 40000; ++r)
+        longTexts += Record(0x00FD, Cell(r, 0, 0).U32(0));
+    const std::string longString = SST({SSTHead(1).Text(Text8(std::string(8000, 'x')))});
     const std::vector<Case> cases = {
         {"shared string index equal to the count", OneSheet(Record(0x00FD, Cell(0, 0, 0).U32(3)), {sst}),
          "The SST index is out of range, SST=3\n"},
@@ -212,6 +217,8 @@ TEST(WorkbookRecords, FailuresCarryTheirMessages)
         {"record running past the stream", BOF(0x0600, 0x0005) + Bytes().U16(0x0042).U16(100).U16(1252).data,
          "Record runs past the end of the stream, record @ offset 000014"},
         {"too many rows", tallSheets, "The workbook is too large: its sheets would hold more than 4194304 cells"},
+        {"a long text in too many cells", OneSheet(longTexts, {longString}),
+         "The workbook is too large: its sheets would hold more than 4194304 cells"},
         {"too many sheets", manySheets,
          "Error parsing Workbook records:\nThe workbook is too large: its sheets would hold more than 4194304 cells"},
     };
