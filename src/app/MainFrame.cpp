@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include <utility>
 #include <wx/html/htmlwin.h>
 #include <wx/utils.h>
 #include <wx/image.h>
@@ -25,6 +26,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
                      const wxSize& size, long style, const wxArrayString& args)
     : wxFrame(parent, id, title, pos, size, style, wxS("frame")),
       reporter(std::make_unique<WindowReporter>(this)),
+      toolkitLog(std::make_unique<ToolkitLogRoute>(*reporter, [this] { return Unattended(); })),
       importer(std::make_unique<SourceImporter>()),
       siteWindow(std::make_unique<FrameSiteWindow>(*this)),
       reportRun(std::make_unique<ReportRun>(settings, model, minutesToNextUpdate, runState, *reporter,
@@ -38,6 +40,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     programDir = ProgramDirectory();
     settingsPath = ReadSettingsPath(programDir);
     LoadSettings(settings, settingsPath, programDir, *reporter);
+    hiddenStartRun = settings.AutoReport && StartsHidden(args);
 
     CreateGUIControls();
     SetTitle(WindowTitle(settingsPath));
@@ -190,6 +193,8 @@ void MainFrame::OnMakeReport(wxCommandEvent&)
         return;
     }
     {
+        // Only the first run: the one queued at start-up.
+        UnattendedScope unattended(*reporter, std::exchange(hiddenStartRun, false));
         wxBusyCursor busy;
         wxWindowDisabler disabled;
         reportRun->Run(RunStart::Command);
@@ -199,8 +204,16 @@ void MainFrame::OnMakeReport(wxCommandEvent&)
 
 void MainFrame::OnTimer(wxTimerEvent&)
 {
-    reportRun->Tick();
+    {
+        UnattendedScope unattended(*reporter);
+        reportRun->Tick();
+    }
     AfterBusy();
+}
+
+bool MainFrame::Unattended() const
+{
+    return reporter->IsUnattended() || runState.Current() == RunState::Activity::Uploading;
 }
 
 void MainFrame::RunReportAfterSettings()

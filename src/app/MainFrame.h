@@ -107,8 +107,16 @@ private:
     void OnTimer(wxTimerEvent& event);
     // After a run or an upload: what was held over while busy.
     void AfterBusy();
+    // The toolkit's own boxes go to the log: in a timer run, the run of a
+    // hidden start, and an upload (which a timer run may have queued).
+    bool Unattended() const;
 
     std::unique_ptr<WindowReporter> reporter;
+    // The toolkit's own error boxes go to the log while unattended.
+    std::unique_ptr<ToolkitLogRoute> toolkitLog;
+    // The report run queued at a start hidden in the tray has nobody to
+    // answer its boxes.
+    bool hiddenStartRun = false;
     SystemClock clock;
     std::unique_ptr<SourceImporter> importer;
     std::unique_ptr<FrameSiteWindow> siteWindow;

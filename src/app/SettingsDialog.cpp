@@ -200,11 +200,6 @@ void SettingsDialog::CreateGUIControls()
         Button(this, wxID_CANCEL, wxS("Abbrechen"), wxPoint(138, 5), wxSize(122, 40), wxS("WxButtonCancel"));
     Put(buttonRow, WxButtonCancel, C1);
 
-    dirChooser = new wxDirDialog(this, wxS("Choose a directory"), wxString(), wxDD_DEFAULT_STYLE,
-                                 wxDefaultPosition, wxDefaultSize, wxS("wxDirCtrl"));
-    cssChooser = new wxFileDialog(this, wxString::FromUTF8("CSS-Datei ausw\xC3\xA4hlen"), wxString(), wxString(),
-                                  wxS("*.css"), wxFD_OPEN, wxDefaultPosition, wxDefaultSize, wxS("filedlg"));
-
     SetTitle(wxS("Instellingen "));
     SetIcon(wxNullIcon);
     dialogSizer->Fit(this);

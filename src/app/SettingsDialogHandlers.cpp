@@ -55,13 +55,24 @@ bool SettingsDialog::ChooseColour(wxColour* chosen)
     return true;
 }
 
+// The choosers are made at the first click and kept for the next. GTK's
+// chooser starts reading its folder as soon as it exists, and when that
+// folder has gone it raises an error box of its own, later, even once the
+// dialog is closed: a dialog that is never asked for a file need not risk it.
 wxString SettingsDialog::ChooseDirectory()
 {
+    if (!dirChooser)
+        dirChooser = new wxDirDialog(this, wxS("Choose a directory"), wxString(), wxDD_DEFAULT_STYLE,
+                                     wxDefaultPosition, wxDefaultSize, wxS("wxDirCtrl"));
     return dirChooser->ShowModal() == wxID_OK ? dirChooser->GetPath() : wxString();
 }
 
 wxString SettingsDialog::ChooseCssFile()
 {
+    if (!cssChooser)
+        cssChooser = new wxFileDialog(this, wxString::FromUTF8("CSS-Datei ausw\xC3\xA4hlen"), wxString(),
+                                      wxString(), wxS("*.css"), wxFD_OPEN, wxDefaultPosition, wxDefaultSize,
+                                      wxS("filedlg"));
     return cssChooser->ShowModal() == wxID_OK ? cssChooser->GetPath() : wxString();
 }
 

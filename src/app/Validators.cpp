@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <string>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "app/WindowReporter.h"
 #include "yield/TextHelpers.h"
 
 wxBEGIN_EVENT_TABLE(DecimalValidator, wxTextValidator)
@@ -42,7 +42,7 @@ bool IsEditingKey(int keyCode, bool controlDown)
 
 bool ShowNumberMessage()
 {
-    wxMessageBox(wxS("Bitte Zahl eingeben!"), wxS("Message"), wxOK | wxCENTRE);
+    ShowMessageBox(wxS("Bitte Zahl eingeben!"), wxS("Message"));
     return false;
 }
 

@@ -1,20 +1,34 @@
 #pragma once
+#include <functional>
+#include <wx/log.h>
+
 #include "yield/Reporter.h"
 
 class wxStatusBar;
 class wxTextCtrl;
 class wxWindow;
 
+// How many of the newest lines the log keeps: a program that runs for
+// months must not grow its log without end.
+constexpr int kLogLines = 10000;
+
+// A message box with an OK button, centred. Without a parent it belongs to
+// no window (it still stays above the one that is active when it shows).
+// Every caption is shown as the box's title (the toolkit's native box on GTK
+// drops the caption "Message").
+void ShowMessageBox(const wxString& text, const wxString& caption, wxWindow* parent = nullptr);
+
 // Tells the user through the main window: the log control, field 0 of the
-// status bar and a centred message box. In an unattended run (a timer tick)
-// a message goes to the log instead, so nothing waits for a click.
-// What is told before the controls exist (while the settings load) is kept
-// and shown once they are attached.
+// status bar and a centred message box. While unattended (a timer run, the
+// run of a hidden start) a message goes to the log instead, so nothing waits
+// for a click. What is told before the controls exist (while the settings
+// load) is kept and shown once they are attached.
 class WindowReporter final : public Reporter {
 public:
-    explicit WindowReporter(wxWindow* parent);
+    explicit WindowReporter(wxWindow* parent, int logLines = kLogLines);
     void AttachControls(wxTextCtrl* log, wxStatusBar* statusBar);
 
+    // Keeps the newest logLines lines of the log, dropping the oldest.
     void Log(const wxString& text) override;
     void Status(const wxString& text) override;
     void Message(const wxString& text, const wxString& caption) override;
@@ -23,7 +37,10 @@ public:
     bool IsUnattended() const { return unattended_; }
 
 private:
+    void DropOldestLines();
+
     wxWindow* parent_;
+    int logLines_;
     wxTextCtrl* log_ = nullptr;
     wxStatusBar* statusBar_ = nullptr;
     wxString pendingLog_;
@@ -31,13 +48,13 @@ private:
     bool unattended_ = false;
 };
 
-// Marks a reporter unattended for one scope.
+// Marks a reporter unattended for one scope (when unattended is true).
 class UnattendedScope {
 public:
-    explicit UnattendedScope(WindowReporter& reporter)
+    explicit UnattendedScope(WindowReporter& reporter, bool unattended = true)
         : reporter_(reporter), was_(reporter.IsUnattended())
     {
-        reporter_.SetUnattended(true);
+        reporter_.SetUnattended(was_ || unattended);
     }
     ~UnattendedScope() { reporter_.SetUnattended(was_); }
     UnattendedScope(const UnattendedScope&) = delete;
@@ -46,4 +63,27 @@ public:
 private:
     WindowReporter& reporter_;
     bool was_;
+};
+
+// The toolkit reports some failures itself (a file it cannot copy or open)
+// through its log, whose default target raises a modal box. While
+// unattended() holds, errors, warnings and messages go to the program's log
+// instead; otherwise every record goes on to the target that was active
+// before, unchanged. Active from construction to destruction.
+class ToolkitLogRoute final : public wxLog {
+public:
+    ToolkitLogRoute(Reporter& reporter, std::function<bool()> unattended);
+    ~ToolkitLogRoute() override;
+    ToolkitLogRoute(const ToolkitLogRoute&) = delete;
+    ToolkitLogRoute& operator=(const ToolkitLogRoute&) = delete;
+
+    void Flush() override;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
+
+private:
+    Reporter& reporter_;
+    std::function<bool()> unattended_;
+    wxLog* previous_;
 };

@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 #include <wx/accel.h>
 #include <wx/ffile.h>
@@ -13,9 +14,12 @@
 #include <wx/utils.h>
 
 #include "FrameFixture.h"
+#include "SettingsDialogTesting.h"
 #include "TestEnvironment.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/ReportRun.h"
+#include "yield/Clock.h"
 
 namespace {
 
@@ -321,6 +325,93 @@ TEST_F(MainFrameTest, ClosingWithoutPointerFileCreatesBoth)
     EXPECT_TRUE(wxFileExists(defaultIni));
     EXPECT_NE(ReadFile(Path(wxS("Heliovane.ini"))).Find(wxS("ConfigFile=") + defaultIni), wxNOT_FOUND);
     EXPECT_NE(ReadFile(defaultIni).Find(wxS("OutputDir=") + Path(wxS("out"))), wxNOT_FOUND);
+}
+
+// Fills the model with 4 kWh a day and asks for a message box on the way.
+class BoxingImporter final : public YieldImporter {
+public:
+    bool Import(Settings& settings, YieldModel& model, const wxDateTime& now, Reporter& reporter) override
+    {
+        ResetDayYields(model, settings.Inbetriebnahme, now);
+        for (double& day : model.dayYields)
+            day = 4;
+        reporter.Message(wxS("box of the import"), wxS("Message"));
+        return true;
+    }
+};
+
+// The style sheet named in the settings is missing: the run's copy fails in
+// the toolkit, which reports it through its log (in the program a modal box;
+// here the test's log, so a box that would appear is seen). Unattended runs
+// put it and the program's own boxes into the window's log, attended runs
+// show both.
+TEST_F(MainFrameTest, UnattendedRunsLogTheToolkitErrorsAndBoxes)
+{
+    const wxString copyError = wxS("Impossible to get permissions for file '") + Path(wxS("missing.css")) + wxS("'");
+    const auto tick = [](MainFrame& f) {
+        f.minutesToNextUpdate = 1;
+        wxTimerEvent tick(f.timer);
+        f.GetEventHandler()->ProcessEvent(tick);
+    };
+    const auto command = [](MainFrame& f) { f.PostCommand(ID_TOOL_MAKE_REPORT); };
+    const auto upload = [this](MainFrame& f) {
+        // The upload itself is not run here, only a failing copy under it.
+        RunScope uploading(f.runState, RunState::Activity::Uploading);
+        EXPECT_FALSE(wxCopyFile(Path(wxS("missing.css")), Path(wxS("copy.css"))));
+    };
+    const auto nothing = [](MainFrame&) {};
+    const struct {
+        const char* name;
+        const char* autoReport;
+        std::vector<const char*> args;
+        std::function<void(MainFrame&)> start;
+        bool unattended;
+        bool runs;
+    } cases[] = {
+        {"timer run", "0", {"heliovane"}, tick, true, true},
+        {"run at a hidden start", "1", {"heliovane", "-t"}, nothing, true, true},
+        {"run at a shown start", "1", {"heliovane"}, nothing, false, true},
+        {"report command", "0", {"heliovane"}, command, false, true},
+        {"upload", "0", {"heliovane"}, upload, true, false},
+    };
+    BoxingImporter importer;
+    FixedClock noon(wxDateTime(10, wxDateTime::Jun, 2009, 12, 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestLog().text.clear();
+        WriteSettingsWith(wxS("Quelle=0\nDaily=0\nTimer=1\nInbetriebnahme=01.06.2009\nCSSFile=") +
+                          Path(wxS("missing.css")) + wxS("\nAutoreport=") + U8(c.autoReport) + wxS("\n"));
+        wxArrayString args;
+        for (const char* a : c.args)
+            args.Add(U8(a));
+        MainFrame& f = Frame(args);
+        f.timer.Stop();
+        f.Runs().SetImporter(importer);
+        f.Runs().SetClock(noon);
+        if (c.unattended) {
+            ExpectNoDialog([&] {
+                c.start(f);
+                RunPending();
+            });
+        } else {
+            wxTEST_DIALOG(
+                {
+                    c.start(f);
+                    RunPending();
+                },
+                ExpectMessage(wxS("box of the import"), wxS("Message")));
+        }
+        const wxString log = f.WxMemoLog->GetValue();
+        EXPECT_EQ(TestLog().text.Contains(copyError), !c.unattended) << TestLog().text;
+        EXPECT_EQ(log.Contains(copyError), c.unattended) << log;
+        EXPECT_EQ(log.Contains(wxS("Message: box of the import\n")), c.unattended && c.runs) << log;
+        if (c.runs) {
+            EXPECT_TRUE(wxFileName::FileExists(Path(wxS("out/index.html"))));
+        }
+        DestroyFrame();
+        wxFileName::Rmdir(Path(wxS("out")), wxPATH_RMDIR_RECURSIVE);
+    }
+    TestLog().text.clear();
 }
 
 } // namespace

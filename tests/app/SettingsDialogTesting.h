@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/testing.h>
 
 #include "TestEnvironment.h"
@@ -27,20 +28,37 @@ public:
     bool ok = true;
 };
 
-// A message box with this text and caption, answered with OK.
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+// A message box with this text and caption, answered with OK. With
+// parentless, the box must have been given no parent window.
+class ExpectMessage : public wxExpectModalBase<wxGenericMessageDialog, ExpectMessage> {
 public:
-    ExpectMessage(const wxString& text, const wxString& caption) : text_(text), caption_(caption) {}
+    ExpectMessage(const wxString& text, const wxString& caption, bool parentless = false)
+        : text_(text), caption_(caption), parentless_(parentless)
+    {
+    }
 
 protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
+    int OnInvoked(wxGenericMessageDialog* dialog) const override
     {
         EXPECT_EQ(dialog->GetMessage(), text_);
         EXPECT_EQ(dialog->GetTitle(), caption_);
+        if (parentless_) {
+            EXPECT_EQ(dialog->GetParent(), nullptr) << "the box has a parent window";
+        }
         return wxID_OK;
     }
     wxString GetDefaultDescription() const override { return wxS("message box \"") + text_ + wxS("\""); }
 
 private:
     wxString text_, caption_;
+    bool parentless_;
 };
+
+// Runs code; any modal dialog it shows fails the test.
+template <class Code>
+void ExpectNoDialog(Code code)
+{
+    wxTestingModalHook hook;
+    code();
+    hook.CheckUnmetExpectations();
+}
