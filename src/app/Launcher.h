@@ -11,10 +11,16 @@ public:
     virtual bool Open(const wxString& path) = 0;
     // A web address or a local page, in the default browser.
     virtual bool Browse(const wxString& url) = 0;
+    // A file, whatever its name, in the desktop's program for plain text,
+    // which gets the path as its one argument (an empty path: the program
+    // alone). False when the desktop names no such program; a program that
+    // is found but cannot be started is reported through the toolkit's log.
+    virtual bool OpenAsText(const wxString& path) = 0;
 };
 
 class DesktopLauncher final : public Launcher {
 public:
     bool Open(const wxString& path) override;
     bool Browse(const wxString& url) override;
+    bool OpenAsText(const wxString& path) override;
 };

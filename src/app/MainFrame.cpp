@@ -216,6 +216,14 @@ bool MainFrame::Unattended() const
     return reporter->IsUnattended() || runState.Current() == RunState::Activity::Uploading;
 }
 
+bool MainFrame::RefuseWhileBusy()
+{
+    if (!runState.Busy())
+        return false;
+    reporter->Log(SettingsBusyText());
+    return true;
+}
+
 void MainFrame::RunReportAfterSettings()
 {
     reportRun->Run(RunStart::SettingsConfirmed);
@@ -243,7 +251,9 @@ void MainFrame::ApplyTimerSetting()
 
 void MainFrame::OnSettings(wxCommandEvent&)
 {
-    SettingsDialog dialog(this, settings, *reporter, *launcher);
+    if (RefuseWhileBusy())
+        return;
+    SettingsDialog dialog(this, settings, *reporter, *launcher, runState);
     dialog.FillFrom(settings);
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -256,6 +266,8 @@ void MainFrame::OnSettings(wxCommandEvent&)
 
 void MainFrame::OnOpenSettings(wxCommandEvent&)
 {
+    if (RefuseWhileBusy())
+        return;
     const wxString path = chooseSettingsFile(this, SettingsFileUse::Open);
     if (path.empty())
         return;

@@ -110,6 +110,9 @@ private:
     // The toolkit's own boxes go to the log: in a timer run, the run of a
     // hidden start, and an upload (which a timer run may have queued).
     bool Unattended() const;
+    // True, with a log line, when a run or an upload is in progress: the
+    // settings it uses must not change under it.
+    bool RefuseWhileBusy();
 
     std::unique_ptr<WindowReporter> reporter;
     // The toolkit's own error boxes go to the log while unattended.

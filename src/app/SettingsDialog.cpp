@@ -17,7 +17,9 @@
 #include <wx/valtext.h>
 
 #include "app/SettingsDialogImages.xpm"
+#include "app/RunState.h"
 #include "app/Validators.h"
+#include "app/WindowReporter.h"
 #include "yield/MonthNames.h"
 #include "yield/Reporter.h"
 #include "yield/Settings.h"
@@ -148,14 +150,23 @@ wxBEGIN_EVENT_TABLE(SettingsDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 SettingsDialog::SettingsDialog(wxWindow* parent, Settings& settings, Reporter& reporter, Launcher& launcher,
-                               wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
-                               long style)
+                               const RunState& runState, wxWindowID id, const wxString& title,
+                               const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style, wxS("dialog")),
       settings(settings),
       reporter(reporter),
-      launcher(launcher)
+      launcher(launcher),
+      runState(runState)
 {
     CreateGUIControls();
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnOk, this, wxID_OK);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!this->runState.Busy()); }, wxID_OK);
+}
+
+wxString SettingsBusyText()
+{
+    return wxString::FromUTF8("Ein Bericht oder eine \xC3\x9C" "bertragung l\xC3\xA4uft noch: die Einstellungen "
+                              "bleiben unver\xC3\xA4ndert.\n");
 }
 
 SettingsDialog::~SettingsDialog() = default;
@@ -261,6 +272,12 @@ void SettingsDialog::CreateConfigurationPage(wxPanel* page)
                                                       wxSize(113, 17), 0, wxDefaultValidator,
                                                       wxS("WxRadioButtonSL")));
     Put(source, WxRadioButtonSL, E);
+    // GTK always keeps one button of a group checked: this hidden one stands
+    // for a source that is neither, so both above show unchecked and answer a
+    // click.
+    WxRadioButtonNone = new wxRadioButton(page, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                          wxDefaultValidator, wxS("WxRadioButtonNone"));
+    WxRadioButtonNone->Hide();
 
     WxEditInputFile = Edit(page, 1229, wxPoint(10, 22), wxSize(494, 21), wxS("WxEditInputFile"),
                            Ascii(&settings.InputDir));
@@ -554,11 +571,12 @@ void SettingsDialog::FillFrom(const Settings& s)
 
     WxMemoSerien->SetValue(JoinLines(s.SerienWR));
 
-    sourceChosen = s.Quelle == 0 || s.Quelle == 1;
     if (s.Quelle == 0)
         WxRadioButtonSDC->SetValue(true);
     else if (s.Quelle == 1)
         WxRadioButtonSL->SetValue(true);
+    else
+        WxRadioButtonNone->SetValue(true);
     UpdateSourceControls();
 }
 
@@ -582,7 +600,7 @@ void SettingsDialog::WriteBackTo(Settings& s)
     if (start.ParseFormat(WxEditDate->GetValue(), kDateFormat, &end))
         s.Inbetriebnahme = start;
     else
-        reporter.Message(wxS("Bitte Startdatum korrigieren"), wxS("Message"));
+        ShowMessageBox(wxS("Bitte Startdatum korrigieren"), wxS("Message"));
     if (s.Inbetriebnahme.IsValid())
         s.Inbetriebnahme.SetHour(0);
 
@@ -592,8 +610,10 @@ void SettingsDialog::WriteBackTo(Settings& s)
 
     s.SerienWR = SplitString(WxMemoSerien->GetValue(), wxS("\n"));
 
-    if (sourceChosen)
-        s.Quelle = WxRadioButtonSL->GetValue() ? 1 : 0;
+    if (WxRadioButtonSDC->GetValue())
+        s.Quelle = 0;
+    else if (WxRadioButtonSL->GetValue())
+        s.Quelle = 1;
 }
 
 void SettingsDialog::UpdateSourceControls()

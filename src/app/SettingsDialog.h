@@ -4,6 +4,7 @@
 
 class Launcher;
 class Reporter;
+class RunState;
 struct Settings;
 class wxBitmapButton;
 class wxBoxSizer;
@@ -31,8 +32,9 @@ constexpr long kSettingsDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | 
 // colours, grids, serial numbers, data source).
 class SettingsDialog : public wxDialog {
 public:
+    // While runState is busy, OK is refused: the run uses these settings.
     SettingsDialog(wxWindow* parent, Settings& settings, Reporter& reporter, Launcher& launcher,
-                   wxWindowID id = 1, const wxString& title = wxS("Instellingen "),
+                   const RunState& runState, wxWindowID id = 1, const wxString& title = wxS("Instellingen "),
                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                    long style = kSettingsDialogStyle);
     ~SettingsDialog() override;
@@ -52,6 +54,7 @@ public:
     // Page 1 "Configuratie "
     wxRadioButton* WxRadioButtonSDC = nullptr;
     wxRadioButton* WxRadioButtonSL = nullptr;
+    wxRadioButton* WxRadioButtonNone = nullptr;   // hidden: neither source
     wxTextCtrl* WxEditInputFile = nullptr;
     wxButton* WxButtonInputFile = nullptr;
     wxStaticText* WxStaticText23 = nullptr;
@@ -168,19 +171,21 @@ private:
     void OnBrowseInputDir(wxCommandEvent& event);
     void OnSourceSolarLog(wxCommandEvent& event);
     void OnSourceSdc(wxCommandEvent& event);
+    void OnOk(wxCommandEvent& event);
 
     Settings& settings;
     Reporter& reporter;
     Launcher& launcher;
-    // Under GTK one radio button of a group is always on, so "neither" cannot
-    // be shown; an unknown source is kept until the user picks one.
-    bool sourceChosen = false;
+    const RunState& runState;
     wxDirDialog* dirChooser = nullptr;
     wxFileDialog* cssChooser = nullptr;
 
     wxDECLARE_CLASS(SettingsDialog);
     wxDECLARE_EVENT_TABLE();
 };
+
+// The refusal of the settings while a run or an upload is in progress.
+wxString SettingsBusyText();
 
 // The colour dialog's data: the full dialog, custom colours the sixteen
 // greys 0, 16, ... 240.

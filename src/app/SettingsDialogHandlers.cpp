@@ -7,7 +7,6 @@
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/log.h>
 #include <wx/radiobut.h>
@@ -15,7 +14,9 @@
 #include <wx/textctrl.h>
 
 #include "app/Launcher.h"
+#include "app/RunState.h"
 #include "app/SettingsDialog.h"
+#include "app/WindowReporter.h"
 #include "yield/Reporter.h"
 
 namespace {
@@ -95,7 +96,7 @@ void SettingsDialog::OnGridCellChange(wxGridEvent& event)
     wxDateTime date;
     wxString::const_iterator end;
     if (!date.ParseFormat(text, wxS("%d.%m.%Y"), &end))
-        reporter.Message(text + wxString::FromUTF8(" ist kein g\xC3\xBCltiges Datum."), wxS("Message"));
+        ShowMessageBox(text + wxString::FromUTF8(" ist kein g\xC3\xBCltiges Datum."), wxS("Message"));
 }
 
 void SettingsDialog::OnDeleteDiaryEntries(wxCommandEvent&)
@@ -136,11 +137,8 @@ void SettingsDialog::OnChartBackground(wxCommandEvent&)
 
 void SettingsDialog::OnEditCssFile(wxCommandEvent&)
 {
-    // Handed to the desktop as one path, never spliced into a command line;
-    // only an existing style sheet, so the button cannot start a program.
-    const wxString path = WxEditCSS->GetValue();
-    const wxFileName name(path);
-    if (!name.FileExists() || name.GetExt().Lower() != wxS("css") || !launcher.Open(name.GetFullPath()))
+    // The text in the edit, not the saved setting: the sheet just chosen.
+    if (!launcher.OpenAsText(WxEditCSS->GetValue()))
         wxLogError(wxS("Impossible to determine the file type for extension %s.\nPlease edit your MIME types."),
                    wxS("txt"));
 }
@@ -178,12 +176,21 @@ void SettingsDialog::OnBrowseInputDir(wxCommandEvent&)
 
 void SettingsDialog::OnSourceSolarLog(wxCommandEvent&)
 {
-    sourceChosen = true;
     UpdateSourceControls();
 }
 
 void SettingsDialog::OnSourceSdc(wxCommandEvent&)
 {
-    sourceChosen = true;
     UpdateSourceControls();
+}
+
+void SettingsDialog::OnOk(wxCommandEvent& event)
+{
+    // A timer run can start while the dialog is open; what it reads must not
+    // change before it ends. The dialog stays open.
+    if (runState.Busy()) {
+        reporter.Log(SettingsBusyText());
+        return;
+    }
+    event.Skip();
 }

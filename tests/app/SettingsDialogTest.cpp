@@ -19,6 +19,7 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/ReportRun.h"
+#include "app/RunState.h"
 #include "app/SettingsDialog.h"
 #include "yield/Settings.h"
 
@@ -103,7 +104,7 @@ protected:
     {
         TestLog().text.clear();
         settings = SampleSettings();
-        dialog = new AnsweredSettingsDialog(nullptr, settings, reporter, launcher);
+        dialog = new AnsweredSettingsDialog(nullptr, settings, reporter, launcher, runState);
     }
     void TearDown() override { delete dialog; }
 
@@ -144,6 +145,7 @@ protected:
     Settings settings;
     RecordingReporter reporter;
     RecordingLauncher launcher;
+    RunState runState;
     AnsweredSettingsDialog* dialog = nullptr;
 };
 
@@ -280,10 +282,9 @@ TEST_F(SettingsDialogTest, UnreadableStartDateKeepsTheOldOne)
     Show();
     dialog->WxEditDate->SetValue(wxS("15-03-2009"));
     dialog->WxEditName->SetValue(wxS("Nieuw"));
-    ASSERT_TRUE(ConfirmOk());
-    ASSERT_EQ(reporter.boxes.size(), 1u);
-    EXPECT_EQ(reporter.boxes[0].text, wxS("Bitte Startdatum korrigieren"));
-    EXPECT_EQ(reporter.boxes[0].caption, wxS("Message"));
+    bool ok = false;
+    wxTEST_DIALOG(ok = ConfirmOk(), ExpectMessage(wxS("Bitte Startdatum korrigieren"), wxS("Message"), true));
+    ASSERT_TRUE(ok);
     // Only the hour is cleared.
     EXPECT_EQ(settings.Inbetriebnahme, wxDateTime(15, wxDateTime::Mar, 2009, 0, 30, 0));
     EXPECT_EQ(settings.Name, wxS("Nieuw"));
@@ -323,13 +324,17 @@ TEST_F(SettingsDialogTest, SourceButtonsSwitchTheFiveControls)
     EXPECT_EQ(settings.Quelle, 1);
 }
 
-TEST_F(SettingsDialogTest, UnknownSourceStaysUnlessOneIsPicked)
+TEST_F(SettingsDialogTest, UnknownSourceShowsNeitherAndStaysUnlessOneIsPicked)
 {
     settings.Quelle = 2;
     Show();
+    EXPECT_FALSE(dialog->WxRadioButtonSDC->GetValue());
+    EXPECT_FALSE(dialog->WxRadioButtonSL->GetValue());
+    EXPECT_FALSE(dialog->WxRadioButtonNone->IsShown());
     ASSERT_TRUE(ConfirmOk());
     EXPECT_EQ(settings.Quelle, 2);
     Choose(dialog->WxRadioButtonSDC);
+    EXPECT_FALSE(dialog->WxRadioButtonNone->GetValue());
     ASSERT_TRUE(ConfirmOk());
     EXPECT_EQ(settings.Quelle, 0);
 }
@@ -347,14 +352,12 @@ TEST_F(SettingsDialogTest, DiaryDateCheckOnUserEditsOfTheDateColumn)
         {0, "gisteren", true},    {0, "", true},                  {1, "gisteren", false},
     };
     for (const auto& c : cases) {
-        reporter.Clear();
-        EditDiaryCell(0, c.col, U8(c.text));
+        SCOPED_TRACE(c.text);
         if (c.complains) {
-            ASSERT_EQ(reporter.boxes.size(), 1u) << c.text;
-            EXPECT_EQ(reporter.boxes[0].text, U8(c.text) + U8(" ist kein gültiges Datum.")) << c.text;
-            EXPECT_EQ(reporter.boxes[0].caption, wxS("Message"));
+            wxTEST_DIALOG(EditDiaryCell(0, c.col, U8(c.text)),
+                          ExpectMessage(U8(c.text) + U8(" ist kein gültiges Datum."), wxS("Message"), true));
         } else {
-            EXPECT_TRUE(reporter.boxes.empty()) << c.text;
+            ExpectNoDialog([&] { EditDiaryCell(0, c.col, U8(c.text)); });
         }
         EXPECT_EQ(dialog->DiaryGrid->GetCellValue(0, c.col), U8(c.text));
     }
@@ -455,31 +458,45 @@ TEST_F(SettingsDialogTest, ChoosersFillTheirEditsAndCancelChangesNothing)
     EXPECT_EQ(dialog->WxEditCSS->GetValue(), wxS("/srv/style.css"));
 }
 
-TEST_F(SettingsDialogTest, EditStyleSheetHandsTheExistingSheetToTheDesktop)
+TEST_F(SettingsDialogTest, EditStyleSheetOpensTheEditedPathAsText)
 {
-    char pattern[] = "/tmp/heliovane-css-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const wxString folder = wxString::FromUTF8(pattern);
-    const wxString sheet = folder + wxS("/my style.css");
-    ASSERT_TRUE(wxFFile(sheet, wxS("w")).Write(wxS("body{}")));
     Show();
-
-    dialog->WxEditCSS->SetValue(sheet);
+    // The edit's text, not the stored setting; the path as it stands.
+    settings.CSSFile = wxS("/srv/old.css");
+    dialog->WxEditCSS->SetValue(wxS("/srv/my style; $(x).css"));
     Click(dialog->WxButtonEditCss);
-    ASSERT_EQ(launcher.opened.size(), 1u);
-    EXPECT_EQ(launcher.opened[0], sheet);
+    EXPECT_EQ(launcher.openedAsText, std::vector<wxString>{wxS("/srv/my style; $(x).css")});
+    EXPECT_TRUE(launcher.opened.empty());
+    EXPECT_EQ(TestLog().text, wxString());
 
-    // Neither a missing file nor something that is no style sheet is opened.
-    for (const wxString& other : {folder + wxS("/missing.css"), folder}) {
-        TestLog().text.clear();
-        dialog->WxEditCSS->SetValue(other);
-        Click(dialog->WxButtonEditCss);
-        EXPECT_EQ(launcher.opened.size(), 1u);
-        EXPECT_TRUE(TestLog().text.Contains(wxS("extension txt."))) << TestLog().text;
-    }
+    // No program for plain text: the toolkit's error log names "txt".
+    launcher.ok = false;
+    Click(dialog->WxButtonEditCss);
+    EXPECT_TRUE(TestLog().text.Contains(wxS("Impossible to determine the file type for extension txt.")))
+        << TestLog().text;
     TestLog().text.clear();
-    wxRemoveFile(sheet);
-    wxRmdir(folder);
+}
+
+// A timer run can start while the dialog is open: OK then waits until it
+// has ended, and the settings it uses stay as they are.
+TEST_F(SettingsDialogTest, OkIsRefusedWhileARunIsInProgress)
+{
+    Show();
+    dialog->WxEditName->SetValue(wxS("Schuur"));
+    for (const auto activity : {RunState::Activity::Running, RunState::Activity::Uploading}) {
+        RunScope busy(runState, activity);
+        reporter.Clear();
+        Click(dialog->WxButtonOK);
+        EXPECT_EQ(settings.Name, wxS("Dak"));
+        EXPECT_EQ(reporter.log, SettingsBusyText());
+        wxUpdateUIEvent update(wxID_OK);
+        update.SetEventObject(dialog->WxButtonOK);
+        dialog->WxButtonOK->GetEventHandler()->ProcessEvent(update);
+        EXPECT_TRUE(update.GetSetEnabled());
+        EXPECT_FALSE(update.GetEnabled());
+    }
+    Click(dialog->WxButtonOK);
+    EXPECT_EQ(settings.Name, wxS("Schuur"));
 }
 
 TEST_F(SettingsDialogTest, CloseRequestIsCancelAndKeepsTheDialog)
@@ -590,6 +607,42 @@ TEST_F(SettingsCommandTest, CancelChangesNothing)
     EXPECT_EQ(f.settings.Sollwert[0], before.Sollwert[0]);
     EXPECT_EQ(f.minutesToNextUpdate, 1);
     EXPECT_TRUE(f.timer.IsRunning());
+}
+
+// The dialog and the choice of another settings file wait for the end of a
+// run or an upload: the run goes on with the settings it began with.
+TEST_F(SettingsCommandTest, RefusedWhileARunOrAnUploadIsInProgress)
+{
+    MainFrame& f = Frame();
+    bool fileAsked = false;
+    f.chooseSettingsFile = [&](wxWindow*, SettingsFileUse) {
+        fileAsked = true;
+        return Path(wxS("other.ini"));
+    };
+    for (const auto activity : {RunState::Activity::Running, RunState::Activity::Uploading}) {
+        RunScope busy(f.runState, activity);
+        f.WxMemoLog->Clear();
+        ExpectNoDialog([&] {
+            RunSettings();
+            wxCommandEvent open(wxEVT_MENU, ID_MENU_OPEN_SETTINGS);
+            f.GetEventHandler()->ProcessEvent(open);
+        });
+        EXPECT_EQ(f.WxMemoLog->GetValue(), SettingsBusyText() + SettingsBusyText());
+    }
+    EXPECT_FALSE(fileAsked);
+    EXPECT_EQ(f.settingsPath, settingsFile);
+    EXPECT_EQ(f.settings.Name, wxS("Dak"));
+}
+
+// The start date's complaint belongs to no window: tied to the main window it
+// would raise that window over the dialog.
+TEST_F(SettingsCommandTest, StartDateMessageHasNoParentWindow)
+{
+    MainFrame& f = Frame();
+    f.Show();
+    wxTEST_DIALOG(RunSettings(),
+                  AnswerSettings([](SettingsDialog& d) { d.WxEditDate->SetValue(wxS("morgen")); }, wxID_OK),
+                  ExpectMessage(wxS("Bitte Startdatum korrigieren"), wxS("Message"), true));
 }
 
 // Counts the imports and what they saw; imports nothing.

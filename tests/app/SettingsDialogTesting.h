@@ -24,7 +24,12 @@ public:
         browsed.push_back(url);
         return ok;
     }
-    std::vector<wxString> opened, browsed;
+    bool OpenAsText(const wxString& path) override
+    {
+        openedAsText.push_back(path);
+        return ok;
+    }
+    std::vector<wxString> opened, browsed, openedAsText;
     bool ok = true;
 };
 
