@@ -340,13 +340,14 @@ public:
     }
 };
 
-// The style sheet named in the settings is missing: the run's copy fails in
-// the toolkit, which reports it through its log (in the program a modal box;
-// here the test's log, so a box that would appear is seen). Unattended runs
-// put it and the program's own boxes into the window's log, attended runs
-// show both.
+// The archive page cannot be written (a folder holds its name), which the
+// page writer reports through the toolkit's log: in the program a modal box,
+// here the test's log, so a box that would appear is seen. Unattended runs
+// put it and the program's own boxes into the window's log; attended runs
+// show both. Under an upload a failing copy stands for the toolkit's errors.
 TEST_F(MainFrameTest, UnattendedRunsLogTheToolkitErrorsAndBoxes)
 {
+    const wxString pageError = wxS("Cannot replace '") + Path(wxS("out/archiv.html")) + wxS("'");
     const wxString copyError = wxS("Impossible to get permissions for file '") + Path(wxS("missing.css")) + wxS("'");
     const auto tick = [](MainFrame& f) {
         f.minutesToNextUpdate = 1;
@@ -379,8 +380,9 @@ TEST_F(MainFrameTest, UnattendedRunsLogTheToolkitErrorsAndBoxes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestLog().text.clear();
-        WriteSettingsWith(wxS("Quelle=0\nDaily=0\nTimer=1\nInbetriebnahme=01.06.2009\nCSSFile=") +
-                          Path(wxS("missing.css")) + wxS("\nAutoreport=") + U8(c.autoReport) + wxS("\n"));
+        WriteSettingsWith(wxS("Quelle=0\nDaily=0\nTimer=1\nInbetriebnahme=01.06.2009\nAutoreport=") +
+                          U8(c.autoReport) + wxS("\n"));
+        ASSERT_TRUE(wxFileName::Mkdir(Path(wxS("out/archiv.html")), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
         wxArrayString args;
         for (const char* a : c.args)
             args.Add(U8(a));
@@ -402,8 +404,9 @@ TEST_F(MainFrameTest, UnattendedRunsLogTheToolkitErrorsAndBoxes)
                 ExpectMessage(wxS("box of the import"), wxS("Message")));
         }
         const wxString log = f.WxMemoLog->GetValue();
-        EXPECT_EQ(TestLog().text.Contains(copyError), !c.unattended) << TestLog().text;
-        EXPECT_EQ(log.Contains(copyError), c.unattended) << log;
+        const wxString& error = c.runs ? pageError : copyError;
+        EXPECT_EQ(TestLog().text.Contains(error), !c.unattended) << TestLog().text;
+        EXPECT_EQ(log.Contains(error), c.unattended) << log;
         EXPECT_EQ(log.Contains(wxS("Message: box of the import\n")), c.unattended && c.runs) << log;
         if (c.runs) {
             EXPECT_TRUE(wxFileName::FileExists(Path(wxS("out/index.html"))));
