@@ -273,7 +273,10 @@ void MainFrame::OnOpenSettings(wxCommandEvent&)
         return;
     settingsPath = path;
     SetTitle(WindowTitle(settingsPath));
-    LoadSettings(settings, settingsPath, programDir, *reporter);
+    // From scratch: a key the new file lacks must not keep the old file's value.
+    Settings opened;
+    LoadSettings(opened, settingsPath, programDir, *reporter);
+    settings = std::move(opened);
     RefreshPreview(*htmlWindow, settings.OutputDir);
     // The new file's Timer holds from now on, 0 included.
     ApplyTimerSetting();

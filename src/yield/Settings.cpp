@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <locale.h>
 #include <sys/stat.h>
+#include <variant>
 #include <wx/filename.h>
 
 #include "yield/Reporter.h"
@@ -18,38 +19,157 @@ namespace {
 const char kDateFormat[] = "%d.%m.%Y";
 const char kDateTimeFormat[] = "%d.%m.%Y %H:%M";
 
-wxString Key(const char* name)
+// How a value is parsed from its text and written back.
+enum class Kind {
+    Text,      // as it stands (variables such as $HOME expanded by the store)
+    Path,      // text; the backslashes of an older file are separators
+    Switch,    // "1" / "0"; read: any whole number, not 0 is true
+    Whole,     // "%ld"
+    Number,    // "%g" in the "C" locale
+    Date,      // "%d.%m.%Y" at 00:00
+    DateTime,  // "%d.%m.%Y %H:%M"
+    Colour,    // "%d,%d,%d": red, green, blue
+    Tabbed,    // list: every item followed by a tab
+    Lines,     // list: every item followed by "\n"; empty items dropped
+    Password,  // protected text; see ReadPassword and WritePassword
+};
+
+// The month whose expected yield a Sollwert key holds (0 = January).
+struct Month {
+    int index;
+};
+
+// The field of Settings that a key fills.
+using Field = std::variant<wxString Settings::*, bool Settings::*, int Settings::*, double Settings::*,
+                           wxDateTime Settings::*, wxColour Settings::*, wxArrayString Settings::*, Month>;
+
+// What a key takes when the file lacks it or its text is not of its kind.
+struct Default {
+    constexpr Default(const char* stored = nullptr, bool inProgramDir = false)
+        : stored(stored), inProgramDir(inProgramDir) {}
+    const char* stored;  // read as if the file held it; none: the field keeps its value
+    bool inProgramDir;   // stored names a file in the program's directory
+};
+
+const Default kKeep;
+constexpr Default InProgramDir(const char* name) { return Default(name, true); }
+
+struct Key {
+    const char* name;  // as saved; keys match whatever their case
+    Kind kind;
+    Field field;
+    Default fallback;
+};
+
+// Every key of the settings file, in the order the save writes them: the key
+// as saved, how its text is read and written, its field, its default.
+const Key kKeys[] = {
+    {"InputDir",          Kind::Path,     &Settings::InputDir,          kKeep},
+    {"OutputDir",         Kind::Path,     &Settings::OutputDir,         InProgramDir("output")},
+    {"Name",              Kind::Text,     &Settings::Name,              kKeep},
+    // Spelt so by every save; the load finds "AutoReport" too, as keys match
+    // whatever their case.
+    {"Autoreport",        Kind::Switch,   &Settings::AutoReport,        kKeep},
+    {"Backup",            Kind::Switch,   &Settings::Backup,            "0"},
+    {"AutoFTP",           Kind::Switch,   &Settings::AutoFTP,           kKeep},
+    {"Top",               Kind::Switch,   &Settings::Top,               kKeep},
+    {"Server",            Kind::Text,     &Settings::Server,            kKeep},
+    {"User",              Kind::Text,     &Settings::User,              kKeep},
+    {"Password",          Kind::Password, &Settings::Password,          kKeep},
+    {"Dir",               Kind::Text,     &Settings::Dir,               kKeep},
+    {"Meta",              Kind::Text,     &Settings::Meta,              kKeep},
+    {"CSSFile",           Kind::Path,     &Settings::CSSFile,           InProgramDir("css.css")},
+    {"Korr",              Kind::Number,   &Settings::Korr,              kKeep},
+    {"Sollwert0",         Kind::Number,   Month{0},                     "1"},
+    {"Sollwert1",         Kind::Number,   Month{1},                     "1"},
+    {"Sollwert2",         Kind::Number,   Month{2},                     "1"},
+    {"Sollwert3",         Kind::Number,   Month{3},                     "1"},
+    {"Sollwert4",         Kind::Number,   Month{4},                     "1"},
+    {"Sollwert5",         Kind::Number,   Month{5},                     "1"},
+    {"Sollwert6",         Kind::Number,   Month{6},                     "1"},
+    {"Sollwert7",         Kind::Number,   Month{7},                     "1"},
+    {"Sollwert8",         Kind::Number,   Month{8},                     "1"},
+    {"Sollwert9",         Kind::Number,   Month{9},                     "1"},
+    {"Sollwert10",        Kind::Number,   Month{10},                    "1"},
+    {"Sollwert11",        Kind::Number,   Month{11},                    "1"},
+    {"Nennleistung",      Kind::Number,   &Settings::Nennleistung,      kKeep},
+    // Every day index counts from it: one that does not parse is logged
+    // and takes the default.
+    {"Inbetriebnahme",    Kind::Date,     &Settings::Inbetriebnahme,    "01.01.2000"},
+    // Only a missing key takes the default; one that does not parse is left
+    // as it was.
+    {"LastBackup",        Kind::DateTime, &Settings::LastBackup,        "01.01.1900 00:00"},
+    {"ImageWidth",        Kind::Whole,    &Settings::ImageWidth,        "600"},
+    {"ImageHeight",       Kind::Whole,    &Settings::ImageHeight,       "400"},
+    {"Homepage",          Kind::Text,     &Settings::Homepage,          kKeep},
+    {"EVU-Verg",          Kind::Number,   &Settings::EVUVerg,           kKeep},
+    {"BBreite",           Kind::Whole,    &Settings::BBreite,           "200"},
+    {"BHoehe",            Kind::Whole,    &Settings::BHoehe,            "120"},
+    {"PLZ",               Kind::Text,     &Settings::PLZ,               kKeep},
+    {"Vordergrund",       Kind::Colour,   &Settings::Vordergrund,       "0,0,0"},
+    {"Hintergrund",       Kind::Colour,   &Settings::Hintergrund,       "255,255,255"},
+    {"Grafikhintergrund", Kind::Colour,   &Settings::Grafikhintergrund, "255,255,255"},
+    {"BackupDirFTP",      Kind::Text,     &Settings::BackupDirFTP,      "backup"},
+    {"Daily",             Kind::Switch,   &Settings::Daily,             "0"},
+    {"Spar",              Kind::Switch,   &Settings::Spar,              "0"},
+    {"Timer",             Kind::Number,   &Settings::Timer,             "0"},
+    {"Spartage",          Kind::Whole,    &Settings::Spartage,          "7"},
+    {"Sheet",             Kind::Text,     &Settings::Sheet,             kKeep},
+    {"Bild",              Kind::Text,     &Settings::Bild,              kKeep},
+    {"Expert",            Kind::Switch,   &Settings::Expert,            kKeep},
+    {"Quelle",            Kind::Whole,    &Settings::Quelle,            "0"},
+    {"Angaben",           Kind::Tabbed,   &Settings::Angaben,           ""},
+    {"SerienWR",          Kind::Lines,    &Settings::SerienWR,          ""},
+    // The diary of one installation: a file without it has none, it never
+    // keeps the entries of the file loaded before.
+    {"Kommentare",        Kind::Lines,    &Settings::Kommentare,        ""},
+    // Not one of the original keys: written after them all.
+    {"FtpPort",           Kind::Whole,    &Settings::FtpPort,           "21"},
+};
+
+wxString NameOf(const Key& key)
 {
-    return wxString::FromAscii(name);
+    return wxString::FromAscii(key.name);
 }
 
-wxString SollwertKey(int month)
+// The key's field in s (Settings or const Settings).
+template <typename T, typename S>
+auto& FieldOf(S& s, const Key& key)
 {
-    return wxString::Format(wxS("Sollwert%d"), month);
+    return s.*std::get<T Settings::*>(key.field);
 }
 
-// --- reading -------------------------------------------------------------
-// Each reader leaves the field alone and returns false when the key is missing
-// or its text is not of the field's type.
-
-bool ReadText(wxFileConfig& store, const char* key, wxString& field)
+template <typename S>
+auto& NumberOf(S& s, const Key& key)
 {
-    return store.Read(Key(key), &field);
+    if (const Month* month = std::get_if<Month>(&key.field))
+        return s.Sollwert[month->index];
+    return FieldOf<double>(s, key);
 }
 
-bool ReadWhole(wxFileConfig& store, const char* key, int& field)
+// --- parsing -------------------------------------------------------------
+// Each parser returns false when the text is not of its kind, and then
+// leaves the field alone unless it says otherwise.
+
+// A decimal whole number after trailing blanks, as the store reads numbers.
+bool ParseLong(wxString text, long& value)
+{
+    return text.Trim().ToLong(&value);
+}
+
+bool ParseWhole(const wxString& text, int& field)
 {
     long value = 0;
-    if (!store.Read(Key(key), &value) || value < INT_MIN || value > INT_MAX)
+    if (!ParseLong(text, value) || value < INT_MIN || value > INT_MAX)
         return false;
     field = static_cast<int>(value);
     return true;
 }
 
-bool ReadSwitch(wxFileConfig& store, const char* key, bool& field)
+bool ParseSwitch(const wxString& text, bool& field)
 {
     long value = 0;
-    if (!store.Read(Key(key), &value))
+    if (!ParseLong(text, value))
         return false;
     field = value != 0;
     return true;
@@ -58,12 +178,9 @@ bool ReadSwitch(wxFileConfig& store, const char* key, bool& field)
 // strtod in the "C" locale. The field takes the number the text begins with
 // even when more follows; only a text that is wholly a number counts as read.
 // nan, inf and overflows are no numbers here: the field keeps its value.
-bool ReadNumber(wxFileConfig& store, const wxString& key, double& field)
+bool ParseNumber(const wxString& text, double& field)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    wxString text;
-    if (!store.Read(key, &text))
-        return false;
     const wxScopedCharBuffer utf8 = text.utf8_str();
     char* end = nullptr;
     const double number = strtod_l(utf8.data(), &end, cLocale);
@@ -71,20 +188,6 @@ bool ReadNumber(wxFileConfig& store, const wxString& key, double& field)
         return false;
     field = number;
     return end != utf8.data() && *end == '\0';
-}
-
-bool ReadNumber(wxFileConfig& store, const char* key, double& field)
-{
-    return ReadNumber(store, Key(key), field);
-}
-
-// A path of an older file may use backslashes; here they are separators.
-bool ReadPath(wxFileConfig& store, const char* key, wxString& field)
-{
-    if (!ReadText(store, key, field))
-        return false;
-    field.Replace(wxS("\\"), wxS("/"));
-    return true;
 }
 
 // The whole text in the given format, or no valid date.
@@ -97,6 +200,15 @@ wxDateTime ParseDate(const wxString& text, const char* format)
         end != trimmed.end())
         return wxDateTime();
     return date;
+}
+
+bool ParseDate(const wxString& text, const char* format, wxDateTime& field)
+{
+    const wxDateTime date = ParseDate(text, format);
+    if (!date.IsValid())
+        return false;
+    field = date;
+    return true;
 }
 
 // One "%d" of scanf: blanks, a sign, digits; out-of-range values saturate
@@ -128,13 +240,6 @@ bool ParseColour(const wxString& text, wxColour& colour)
     return true;
 }
 
-void ReadColour(wxFileConfig& store, const char* key, wxColour& field, const wxColour& fallback)
-{
-    wxString text;
-    if (!ReadText(store, key, text) || !ParseColour(text, field))
-        field = fallback;
-}
-
 // Items each ended by a tab; an empty item between two tabs stays.
 wxArrayString SplitTabbed(wxString text)
 {
@@ -154,23 +259,93 @@ wxString JoinTabbed(const wxArrayString& items)
     return out;
 }
 
-wxArrayString ReadLines(wxFileConfig& store, const char* key)
+wxString Slashed(wxString path)
 {
-    wxString text;
-    ReadText(store, key, text);
-    return SplitString(text, wxS("\n"));
+    path.Replace(wxS("\\"), wxS("/"));
+    return path;
 }
+
+bool Parse(const Key& key, const wxString& text, Settings& s)
+{
+    switch (key.kind) {
+    case Kind::Text:
+        FieldOf<wxString>(s, key) = text;
+        return true;
+    case Kind::Path:
+        FieldOf<wxString>(s, key) = Slashed(text);
+        return true;
+    case Kind::Switch:
+        return ParseSwitch(text, FieldOf<bool>(s, key));
+    case Kind::Whole:
+        return ParseWhole(text, FieldOf<int>(s, key));
+    case Kind::Number:
+        return ParseNumber(text, NumberOf(s, key));
+    case Kind::Date:
+        if (!ParseDate(text, kDateFormat, FieldOf<wxDateTime>(s, key)))
+            return false;
+        FieldOf<wxDateTime>(s, key).ResetTime();
+        return true;
+    case Kind::DateTime:
+        return ParseDate(text, kDateTimeFormat, FieldOf<wxDateTime>(s, key));
+    case Kind::Colour:
+        return ParseColour(text, FieldOf<wxColour>(s, key));
+    case Kind::Tabbed:
+        FieldOf<wxArrayString>(s, key) = SplitTabbed(text);
+        return true;
+    case Kind::Lines:
+        FieldOf<wxArrayString>(s, key) = SplitString(text, wxS("\n"));
+        return true;
+    case Kind::Password:
+        break;
+    }
+    return false;
+}
+
+wxString Format(const Key& key, const Settings& s)
+{
+    switch (key.kind) {
+    case Kind::Text:
+    case Kind::Path:
+        return FieldOf<wxString>(s, key);
+    case Kind::Switch:
+        return FieldOf<bool>(s, key) ? wxS("1") : wxS("0");
+    case Kind::Whole:
+        return wxString::Format(wxS("%ld"), static_cast<long>(FieldOf<int>(s, key)));
+    case Kind::Number:
+        return FormatDouble("%g", NumberOf(s, key));
+    case Kind::Date:
+    case Kind::DateTime: {
+        const wxDateTime& date = FieldOf<wxDateTime>(s, key);
+        const char* format = key.kind == Kind::Date ? kDateFormat : kDateTimeFormat;
+        return date.IsValid() ? date.Format(wxString::FromAscii(format)) : wxString();
+    }
+    case Kind::Colour: {
+        const wxColour& colour = FieldOf<wxColour>(s, key);
+        const wxColour c = colour.IsOk() ? colour : wxColour(0, 0, 0);
+        return wxString::Format(wxS("%d,%d,%d"), c.Red(), c.Green(), c.Blue());
+    }
+    case Kind::Tabbed:
+        return JoinTabbed(FieldOf<wxArrayString>(s, key));
+    case Kind::Lines:
+        return JoinLines(FieldOf<wxArrayString>(s, key));
+    case Kind::Password:
+        break;
+    }
+    return wxString();
+}
+
+// --- the password ----------------------------------------------------------
 
 // The clear text of an older file, or the protected form opened with the
 // user's key. A value that cannot be opened gives no password, and its
 // protected text is kept so the save does not wipe it; the log line never
 // shows the value.
-void ReadPassword(wxFileConfig& store, Settings& s, Reporter& reporter)
+void ReadPassword(wxFileConfig& store, const Key& key, Settings& s, Reporter& reporter)
 {
     wxString stored;
     // A clear-text password may hold '$': it is a secret, not a template.
     store.SetExpandEnvVars(false);
-    const bool found = store.Read(Key("Password"), &stored);
+    const bool found = store.Read(NameOf(key), &stored);
     store.SetExpandEnvVars(true);
     if (!found)
         return;
@@ -189,84 +364,62 @@ void ReadPassword(wxFileConfig& store, Settings& s, Reporter& reporter)
     }
 }
 
-void ReadDates(wxFileConfig& store, Settings& s, Reporter& reporter)
-{
-    wxString text;
-    if (!ReadText(store, "Inbetriebnahme", text))
-        text = wxS("01.01.2000");
-    wxDateTime start = ParseDate(text, kDateFormat);
-    if (!start.IsValid()) {
-        reporter.Log(wxS("Inbetriebnahme \"") + text +
-                     wxString::FromUTF8("\" ist kein Datum, 01.01.2000 wird verwendet\n"));
-        start = wxDateTime(1, wxDateTime::Jan, 2000);
-    }
-    s.Inbetriebnahme = start.ResetTime();
-
-    if (!ReadText(store, "LastBackup", text)) {
-        s.LastBackup = wxDateTime(1, wxDateTime::Jan, 1900);
-        return;
-    }
-    const wxDateTime last = ParseDate(text, kDateTimeFormat);
-    if (last.IsValid())
-        s.LastBackup = last;
-}
-
-// --- writing -------------------------------------------------------------
-
-void WriteText(wxFileConfig& store, const char* key, const wxString& value)
-{
-    store.Write(Key(key), value);
-}
-
-void WriteSwitch(wxFileConfig& store, const char* key, bool value)
-{
-    store.Write(Key(key), value ? wxS("1") : wxS("0"));
-}
-
-void WriteWhole(wxFileConfig& store, const char* key, int value)
-{
-    store.Write(Key(key), wxString::Format(wxS("%ld"), static_cast<long>(value)));
-}
-
-void WriteNumber(wxFileConfig& store, const wxString& key, double value)
-{
-    store.Write(key, FormatDouble("%g", value));
-}
-
-void WriteNumber(wxFileConfig& store, const char* key, double value)
-{
-    WriteNumber(store, Key(key), value);
-}
-
-void WriteColour(wxFileConfig& store, const char* key, const wxColour& colour)
-{
-    const wxColour c = colour.IsOk() ? colour : wxColour(0, 0, 0);
-    store.Write(Key(key), wxString::Format(wxS("%d,%d,%d"), c.Red(), c.Green(), c.Blue()));
-}
-
-void WriteDate(wxFileConfig& store, const char* key, const wxDateTime& date, const char* format)
-{
-    store.Write(Key(key), date.IsValid() ? date.Format(wxString::FromAscii(format)) : wxString());
-}
-
 // Never in clear text, and never wiped: a password that could not be opened
 // at load and was not changed since is written back as it was stored; one
 // that cannot be protected leaves the file's line as it stands, and the save
 // counts as failed.
-bool WritePassword(wxFileConfig& store, const Settings& s, Reporter& reporter)
+bool WritePassword(wxFileConfig& store, const Key& key, const Settings& s, Reporter& reporter)
 {
     if (s.Password.empty() && !s.file.sealedPassword.empty()) {
-        WriteText(store, "Password", s.file.sealedPassword);
+        store.Write(NameOf(key), s.file.sealedPassword);
         return true;
     }
     wxString stored, error;
     if (s.Password.empty() || SecretBox::ForCurrentUser().Protect(s.Password, stored, error)) {
-        WriteText(store, "Password", stored);
+        store.Write(NameOf(key), stored);
         return true;
     }
     reporter.Log(wxS("FTP-Passwort kann nicht gespeichert werden (") + error + wxS(")\n"));
     return false;
 }
+
+// --- one key ---------------------------------------------------------------
+
+// The key's default, if it has one.
+void TakeDefault(const Key& key, Settings& s, const wxString& programDir)
+{
+    if (!key.fallback.stored)
+        return;
+    const wxString stored = wxString::FromAscii(key.fallback.stored);
+    if (key.fallback.inProgramDir)
+        FieldOf<wxString>(s, key) = wxFileName(programDir, stored).GetFullPath();
+    else
+        Parse(key, stored, s);
+}
+
+// A key that is missing or not of its kind takes its default. The two dates
+// differ (see their rows): an unreadable start date is logged, an unreadable
+// backup time is left as it was.
+void ReadKey(wxFileConfig& store, const Key& key, Settings& s, const wxString& programDir,
+             Reporter& reporter)
+{
+    if (key.kind == Kind::Password) {
+        ReadPassword(store, key, s, reporter);
+        return;
+    }
+    wxString text;
+    const bool found = store.Read(NameOf(key), &text);
+    if (found && Parse(key, text, s))
+        return;
+    if (found && key.kind == Kind::DateTime)
+        return;
+    if (found && key.kind == Kind::Date)
+        reporter.Log(NameOf(key) + wxS(" \"") + text + wxS("\" ist kein Datum, ") +
+                     wxString::FromAscii(key.fallback.stored) + wxS(" wird verwendet\n"));
+    TakeDefault(key, s, programDir);
+}
+
+// --- the file --------------------------------------------------------------
 
 // A file that is there but could not be read holds settings we do not know:
 // writing ours over it would replace them all with defaults.
@@ -299,67 +452,9 @@ void LoadSettings(Settings& s, const wxString& path, const wxString& programDir,
         reporter.Log(wxS("Die Einstellungsdatei ") + file +
                      wxString::FromUTF8(" kann nicht gelesen werden: es gelten die Standardwerte, "
                                         "und sie wird nicht überschrieben.\n"));
-    std::unique_ptr<wxFileConfig> owner = StoreOf(bytes);
-    wxFileConfig& store = *owner;
-
-    ReadPath(store, "InputDir", s.InputDir);
-    if (!ReadPath(store, "OutputDir", s.OutputDir))
-        s.OutputDir = wxFileName(programDir, wxS("output")).GetFullPath();
-    ReadText(store, "Name", s.Name);
-    ReadSwitch(store, "AutoReport", s.AutoReport);
-    if (!ReadSwitch(store, "Backup", s.Backup))
-        s.Backup = false;
-    ReadSwitch(store, "AutoFTP", s.AutoFTP);
-    ReadText(store, "Server", s.Server);
-    ReadText(store, "User", s.User);
-    ReadPassword(store, s, reporter);
-    ReadText(store, "Dir", s.Dir);
-    ReadText(store, "Meta", s.Meta);
-    ReadText(store, "Sheet", s.Sheet);
-    ReadNumber(store, "Korr", s.Korr);
-    ReadText(store, "Bild", s.Bild);
-    ReadSwitch(store, "Top", s.Top);
-    if (!ReadText(store, "BackupDirFTP", s.BackupDirFTP))
-        s.BackupDirFTP = wxS("backup");
-    if (!ReadWhole(store, "Quelle", s.Quelle))
-        s.Quelle = 0;
-    for (int month = 0; month < 12; ++month)
-        if (!ReadNumber(store, SollwertKey(month), s.Sollwert[month]))
-            s.Sollwert[month] = 1.0;
-    ReadNumber(store, "Nennleistung", s.Nennleistung);
-    ReadDates(store, s, reporter);
-    if (!ReadWhole(store, "ImageWidth", s.ImageWidth))
-        s.ImageWidth = 600;
-    if (!ReadWhole(store, "ImageHeight", s.ImageHeight))
-        s.ImageHeight = 400;
-    ReadText(store, "Homepage", s.Homepage);
-    ReadNumber(store, "EVU-Verg", s.EVUVerg);
-    if (!ReadPath(store, "CSSFile", s.CSSFile))
-        s.CSSFile = wxFileName(programDir, wxS("css.css")).GetFullPath();
-    if (!ReadWhole(store, "BBreite", s.BBreite))
-        s.BBreite = 200;
-    if (!ReadWhole(store, "BHoehe", s.BHoehe))
-        s.BHoehe = 120;
-    ReadText(store, "PLZ", s.PLZ);
-    if (!ReadSwitch(store, "Daily", s.Daily))
-        s.Daily = false;
-    if (!ReadSwitch(store, "Spar", s.Spar))
-        s.Spar = false;
-    if (!ReadNumber(store, "Timer", s.Timer))
-        s.Timer = 0;
-    if (!ReadWhole(store, "Spartage", s.Spartage))
-        s.Spartage = 7;
-    ReadColour(store, "Vordergrund", s.Vordergrund, wxColour(0, 0, 0));
-    ReadColour(store, "Hintergrund", s.Hintergrund, wxColour(255, 255, 255));
-    wxString angaben;
-    ReadText(store, "Angaben", angaben);
-    s.Angaben = SplitTabbed(angaben);
-    ReadColour(store, "Grafikhintergrund", s.Grafikhintergrund, wxColour(255, 255, 255));
-    ReadSwitch(store, "Expert", s.Expert);
-    s.SerienWR = ReadLines(store, "SerienWR");
-    s.Kommentare = ReadLines(store, "Kommentare");
-    if (!ReadWhole(store, "FtpPort", s.FtpPort))
-        s.FtpPort = 21;
+    std::unique_ptr<wxFileConfig> store = StoreOf(bytes);
+    for (const Key& key : kKeys)
+        ReadKey(*store, key, s, programDir, reporter);
 }
 
 bool SaveSettings(const Settings& s, const wxString& path, Reporter& reporter)
@@ -370,53 +465,15 @@ bool SaveSettings(const Settings& s, const wxString& path, Reporter& reporter)
     // An existing file passes its mode on to the rewritten one.
     if (wxFileName::FileExists(file))
         MakePrivate(file);
-    std::unique_ptr<wxFileConfig> owner = OpenSettingsStore(file);
-    wxFileConfig& store = *owner;
-
-    WriteText(store, "InputDir", s.InputDir);
-    WriteText(store, "OutputDir", s.OutputDir);
-    WriteText(store, "Name", s.Name);
-    WriteSwitch(store, "Autoreport", s.AutoReport);
-    WriteSwitch(store, "Backup", s.Backup);
-    WriteSwitch(store, "AutoFTP", s.AutoFTP);
-    WriteSwitch(store, "Top", s.Top);
-    WriteText(store, "Server", s.Server);
-    WriteText(store, "User", s.User);
-    bool ok = WritePassword(store, s, reporter);
-    WriteText(store, "Dir", s.Dir);
-    WriteText(store, "Meta", s.Meta);
-    WriteText(store, "CSSFile", s.CSSFile);
-    WriteNumber(store, "Korr", s.Korr);
-    for (int month = 0; month < 12; ++month)
-        WriteNumber(store, SollwertKey(month), s.Sollwert[month]);
-    WriteNumber(store, "Nennleistung", s.Nennleistung);
-    WriteDate(store, "Inbetriebnahme", s.Inbetriebnahme, kDateFormat);
-    WriteDate(store, "LastBackup", s.LastBackup, kDateTimeFormat);
-    WriteWhole(store, "ImageWidth", s.ImageWidth);
-    WriteWhole(store, "ImageHeight", s.ImageHeight);
-    WriteText(store, "Homepage", s.Homepage);
-    WriteNumber(store, "EVU-Verg", s.EVUVerg);
-    WriteWhole(store, "BBreite", s.BBreite);
-    WriteWhole(store, "BHoehe", s.BHoehe);
-    WriteText(store, "PLZ", s.PLZ);
-    WriteColour(store, "Vordergrund", s.Vordergrund);
-    WriteColour(store, "Hintergrund", s.Hintergrund);
-    WriteColour(store, "Grafikhintergrund", s.Grafikhintergrund);
-    WriteText(store, "BackupDirFTP", s.BackupDirFTP);
-    WriteSwitch(store, "Daily", s.Daily);
-    WriteSwitch(store, "Spar", s.Spar);
-    WriteNumber(store, "Timer", s.Timer);
-    WriteWhole(store, "Spartage", s.Spartage);
-    WriteText(store, "Sheet", s.Sheet);
-    WriteText(store, "Bild", s.Bild);
-    WriteSwitch(store, "Expert", s.Expert);
-    WriteWhole(store, "Quelle", s.Quelle);
-    WriteText(store, "Angaben", JoinTabbed(s.Angaben));
-    WriteText(store, "SerienWR", JoinLines(s.SerienWR));
-    WriteText(store, "Kommentare", JoinLines(s.Kommentare));
-    WriteWhole(store, "FtpPort", s.FtpPort);
-
-    if (!store.Flush()) {
+    std::unique_ptr<wxFileConfig> store = OpenSettingsStore(file);
+    bool ok = true;
+    for (const Key& key : kKeys) {
+        if (key.kind == Kind::Password)
+            ok = WritePassword(*store, key, s, reporter);
+        else
+            store->Write(NameOf(key), Format(key, s));
+    }
+    if (!store->Flush()) {
         reporter.Log(wxS("Einstellungen konnten nicht gespeichert werden: ") + file + wxS("\n"));
         return false;
     }

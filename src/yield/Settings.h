@@ -57,7 +57,9 @@ struct Settings {
 };
 
 // Reads every key of the file at path; missing keys take their defaults
-// (two of them derived from programDir). A missing file gives the defaults;
+// (two of them derived from programDir), and keys without one leave their
+// field as it is: load a newly opened file into a fresh Settings, so that it
+// keeps nothing of the file before. A missing file gives the defaults;
 // so does a file that is there but cannot be read, with a log line, and the
 // save will not write over it. A relative path lies in the home directory.
 // A protected password that cannot be opened gives an empty one and a log

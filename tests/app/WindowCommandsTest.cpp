@@ -244,6 +244,44 @@ TEST_F(WindowMenuTest, OpenSettingsLoadsTheFileAndItsTimer)
     EXPECT_EQ(f.minutesToNextUpdate, 3);
 }
 
+// Another installation's file: what it lacks starts afresh, so the first
+// file's account, switches and diary never travel into it at the next save.
+TEST_F(WindowMenuTest, OpenSettingsStartsAfreshForKeysTheNewFileLacks)
+{
+    WriteSettings(wxS("InputDir=") + Path(wxS("in")) +
+                  wxS("\nName=Dak\nServer=ftp.dak\nUser=pv\nPassword=geheim\nAutoFTP=1\nExpert=1\n"
+                      "Korr=3\nNennleistung=4.6\nEVU-Verg=0.5\nSheet=Tag\nPLZ=Ort\nKommentare=01.04.2005\\tan\\n\n"
+                      "ImageWidth=800\n"));
+    MainFrame& f = Window();
+    ASSERT_EQ(f.settings.Password, wxS("geheim"));
+    {
+        wxFFile other(Path(wxS("other.ini")), wxS("wb"));
+        ASSERT_TRUE(other.Write(wxS("Name=Schuur\n")));
+    }
+    answer = Path(wxS("other.ini"));
+    Command(ID_MENU_OPEN_SETTINGS);
+
+    const Settings& s = f.settings;
+    EXPECT_EQ(s.Name, wxS("Schuur"));
+    for (const wxString* text : {&s.InputDir, &s.Server, &s.User, &s.Password, &s.Sheet, &s.PLZ})
+        EXPECT_TRUE(text->empty()) << *text;
+    EXPECT_FALSE(s.AutoFTP);
+    EXPECT_FALSE(s.Expert);
+    EXPECT_EQ(s.Korr, 0.0);
+    EXPECT_EQ(s.Nennleistung, 0.0);
+    EXPECT_EQ(s.EVUVerg, 0.0);
+    EXPECT_TRUE(s.Kommentare.empty());
+    EXPECT_EQ(s.ImageWidth, 600) << "keys with a default still take it";
+
+    Command(ID_MENU_CLOSE);
+    Settle();
+    frame = nullptr;
+    const wxString saved = ReadFile(answer);
+    EXPECT_TRUE(saved.Contains(wxS("\nServer=\n"))) << saved;
+    EXPECT_TRUE(saved.Contains(wxS("\nPassword=\n"))) << saved;
+    EXPECT_TRUE(saved.Contains(wxS("\nAutoFTP=0\n"))) << saved;
+}
+
 TEST_F(WindowMenuTest, SaveAsWritesTheNewFileAndRenamesTheWindow)
 {
     MainFrame& f = Window();
