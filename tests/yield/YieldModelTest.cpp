@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <numeric>
 #include <vector>
 
+#include "DateScanSelection.h"
 #include "TestEnvironment.h"
 #include "yield/YieldModel.h"
 
@@ -104,24 +104,6 @@ TEST(SelectDayPoints, TakesTheCalendarDayOnlyAndSortsByMinute)
     EXPECT_EQ(SelectDayPoints(source, Date(1, 1, 2026), out), 0);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(SelectDayPoints(source, wxDateTime(), out), 0);
-}
-
-// The selection as it was before days had keys: every reading's local date
-// compared with the day's, then sorted by minute.
-int SelectByComparingDates(const PointArray& source, const wxDateTime& day, PointArray& out)
-{
-    out.clear();
-    for (const Point& p : source) {
-        if (!p.when.IsValid() || !p.when.IsSameDate(day))
-            continue;
-        Point selected;
-        selected.minuteOfDay = static_cast<uint32_t>(p.when.GetHour() * 60 + p.when.GetMinute());
-        selected.value = p.value;
-        out.push_back(selected);
-    }
-    if (!out.empty())
-        std::qsort(out.data(), out.size(), sizeof(Point), ComparePointsByMinute);
-    return static_cast<int>(out.size());
 }
 
 // Ten years of readings where days are easy to get wrong: around every change
