@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <wx/filename.h>
-#include <wx/image.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 
 #include "report/EditorAddress.h"
+#include "report/PngEncoder.h"
 #include "report/ReplaceFile.h"
 #include "yield/Reporter.h"
 #include "yield/TextHelpers.h"
@@ -214,16 +213,11 @@ bool ChartKit::Save(const wxString& path)
     return saved;
 }
 
-bool SavePng(const wxBitmap& bitmap, const wxString& path)
+bool SavePng(wxBitmap& bitmap, const wxString& path)
 {
     // The caller reports a failure in its own words; no toolkit box as well.
     wxLogNull quiet;
-    const wxImage image = bitmap.ConvertToImage();
     // Encoded in memory: saving to the file itself reports success on a full disk.
-    wxMemoryOutputStream png;
-    if (!image.IsOk() || !image.SaveFile(png, wxBITMAP_TYPE_PNG))
-        return false;
-    std::string bytes(png.GetLength(), '\0');
-    png.CopyTo(bytes.data(), bytes.size());
-    return ReplaceFile(path, bytes);
+    std::string bytes;
+    return EncodePng(bitmap, bytes) && ReplaceFile(path, bytes);
 }

@@ -112,7 +112,7 @@ bool ChartSizeFits(int width, int height, const wxString& path, Reporter* report
 // Writes bitmap as PNG at path the way pages are written (ReplaceFile): an
 // old file stays whole when the new one cannot be written. False on failure;
 // the caller reports it in its own words.
-bool SavePng(const wxBitmap& bitmap, const wxString& path);
+bool SavePng(wxBitmap& bitmap, const wxString& path);
 
 // name inside dir, joined with the platform's separator.
 wxString ChartFile(const wxString& dir, const wxString& name);
