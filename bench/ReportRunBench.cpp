@@ -1,22 +1,36 @@
 // One whole report run (workbook import, charts, site) on ten years of daily
 // yields and a month of 5-minute power readings of three inverters, with the
 // time of each stage. The workbooks are written once by xlwt (the demo tool).
+// The summary sets the run beside the same run done the former way: the day
+// selection that compared every reading's local date (the run's selections
+// replayed both ways) and the toolkit's encoding (the run's charts encoded
+// again both ways). It gives the share of PNG encoding in the run, and ends
+// with the ratio. Times are process CPU time, the best of the rounds.
 // Needs a display: xvfb-run -a build/bin/ReportRunBench
 #include <benchmark/benchmark.h>
 
 #include "BenchToolkit.h"
+#include "DateScanSelection.h"
 
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <sys/resource.h>
 #include <string>
+#include <vector>
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
+#include "report/PngEncoder.h"
 #include "report/Charts.h"
 #include "report/SiteRun.h"
 #include "yield/Reporter.h"
@@ -35,6 +49,24 @@ public:
 const wxDateTime kNow(11, wxDateTime::Dec, 2026, 12, 0);
 struct BenchInput;
 const BenchInput* gInput = nullptr;
+
+// Process CPU seconds of one round: a run and the measurements beside it.
+struct Round {
+    double import = 0, charts = 0, site = 0;
+    double Run() const { return import + charts + site; }
+    double png = 0;          // encoding the run's charts
+    double toolkitPng = 0;   // the same the toolkit's way
+    double scan = 0;         // its day selections, comparing every reading's date
+    double keyed = 0;        // the same selections by day key
+};
+
+// The best of the rounds, for the summary: a busy machine only adds time.
+struct Figures {
+    Round best;
+    int rounds = 0, charts = 0;
+    bool pngSame = true;   // each chart's bytes: as written, as the toolkit's handler writes them
+    long peakKb = 0;       // after the runs, before anything else
+} gFigures;
 
 // Input workbooks in a temporary folder, written once for all iterations.
 struct BenchInput {
@@ -84,9 +116,109 @@ Settings BenchSettings(const BenchInput& input)
     return s;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
+double CpuSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The day selections of one run's day charts: every day of the range, with
+// its month's best day beside it, and each inverter's readings of the day.
+// Select is called as select(list index, day, out); list 0 is the total.
+template <typename Select>
+void SelectLikeTheRun(const Settings& s, const YieldModel& model, Select select)
+{
+    PointArray out;
+    for (wxDateTime day = s.Inbetriebnahme; !day.IsLaterThan(kNow); day += wxDateSpan::Day()) {
+        const wxDateTime& best = model.topDay[day.GetMonth()];
+        if (select(0, day, out) > 2 && best.IsLaterThan(s.Inbetriebnahme) && best.IsEarlierThan(kNow))
+            select(0, best, out);
+        for (size_t i = 0; i < model.inverterPoints.size(); ++i)
+            select(i + 1, day, out);
+    }
+}
+
+double ScanSelectionSeconds(const Settings& s, const YieldModel& model)
+{
+    const double t = CpuSeconds();
+    SelectLikeTheRun(s, model, [&](size_t list, const wxDateTime& day, PointArray& out) {
+        return SelectByComparingDates(list == 0 ? model.totalPoints : model.inverterPoints[list - 1], day, out);
+    });
+    return CpuSeconds() - t;
+}
+
+double KeyedSelectionSeconds(const Settings& s, const YieldModel& model)
+{
+    const double t = CpuSeconds();
+    std::vector<PointsByDay> lists{PointsByDay(model.totalPoints)};
+    for (const PointArray& inverter : model.inverterPoints)
+        lists.emplace_back(inverter);
+    SelectLikeTheRun(s, model, [&](size_t list, const wxDateTime& day, PointArray& out) {
+        return lists[list].Select(day, out);
+    });
+    return CpuSeconds() - t;
+}
+
+// Encodes every chart of the output folder again, each read back and drawn
+// into a memory DC first (not timed): png is the time of the run's encoder,
+// toolkitPng that of the toolkit's way that it replaced (the bitmap taken
+// out of the DC, converted to an image, the PNG handler, the bitmap put
+// back). Also checks that the bytes come out as the run wrote them and as
+// the toolkit writes them.
+void EncodeCharts(const wxString& dir, Round& r, int& charts, bool& same)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(dir, &files, wxS("*.png"), wxDIR_FILES);
+    charts = 0;
+    for (const wxString& file : files) {
+        std::string written, bytes, toolkit;
+        wxFFile in(file, wxS("rb"));
+        written.resize(size_t(in.Length()));
+        same = in.Read(&written[0], written.size()) == written.size() && same;
+        const wxImage image(file, wxBITMAP_TYPE_PNG);
+        wxBitmap bitmap(image.GetWidth(), image.GetHeight());
+        wxMemoryDC dc(bitmap);
+        dc.DrawBitmap(wxBitmap(image), 0, 0);
+        double t = CpuSeconds();
+        same = EncodePng(dc, bytes) && same;
+        r.png += CpuSeconds() - t;
+        t = CpuSeconds();
+        dc.SelectObject(wxNullBitmap);
+        same = EncodePng(bitmap.ConvertToImage(), toolkit) && same;
+        dc.SelectObject(bitmap);
+        r.toolkitPng += CpuSeconds() - t;
+        same = bytes == written && bytes == toolkit && same;
+        ++charts;
+    }
+}
+
+long PeakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void PrintSummary(const Figures& f)
+{
+    if (f.rounds == 0)
+        return;
+    const Round& b = f.best;
+    // Today's algorithm: this run with its day selections and its encoding
+    // done the former ways, each measured on the same run.
+    const double before = b.Run() - b.keyed + b.scan - b.png + b.toolkitPng;
+    std::printf("best of %d rounds, process CPU time: run %.2f s (import %.2f, charts %.2f, site %.2f), "
+                "peak memory %.1f MB\n",
+                f.rounds, b.Run(), b.import, b.charts, b.site, f.peakKb / 1024.0);
+    std::printf("day selections: by date scan %.2f s, by day key %.3f s; PNG: the toolkit's way %.2f s, "
+                "from the drawing %.2f s\n",
+                b.scan, b.keyed, b.toolkitPng, b.png);
+    std::printf("PNG encoding %.2f s for %d charts%s: %.0f %% of the run (goal >= 60 %%)\n", b.png, f.charts,
+                f.pngSame ? "" : " (NOT the bytes of the run or of the toolkit's handler)",
+                100 * b.png / b.Run());
+    std::printf("report run %.2f s, with the former day selection and encoding %.2f s: %.1fx faster (goal >= 4x)\n",
+                b.Run(), before, before / b.Run());
 }
 
 void BM_ReportRun10Years(benchmark::State& state)
@@ -100,28 +232,48 @@ void BM_ReportRun10Years(benchmark::State& state)
     wxFileName::Mkdir(settings.OutputDir, 0700, wxPATH_MKDIR_FULL);
     NullReporter reporter;
     NoWindow window;
-    double importS = 0, chartsS = 0, siteS = 0;
     bool ok = true;
     YieldModel model;
+    Figures& f = gFigures;
+    auto keepBest = [](double& best, double now, bool first) { best = first ? now : std::min(best, now); };
     for (auto _ : state) {
+        Round r;
         model = YieldModel();
-        auto t = std::chrono::steady_clock::now();
+        double t = CpuSeconds();
         ok = ImportSdcWorkbooks(settings, model, kNow, reporter) && ok;
-        importS += Seconds(t);
-        t = std::chrono::steady_clock::now();
+        r.import = CpuSeconds() - t;
+        t = CpuSeconds();
         ok = MakeCharts(settings, model, kNow, reporter) && ok;
-        chartsS += Seconds(t);
-        t = std::chrono::steady_clock::now();
+        r.charts = CpuSeconds() - t;
+        t = CpuSeconds();
         ok = WriteSite(settings, model, kNow, reporter, window) && ok;
-        siteS += Seconds(t);
+        r.site = CpuSeconds() - t;
+
+        state.PauseTiming();
+        if (f.rounds == 0)
+            f.peakKb = PeakKb();
+        EncodeCharts(settings.OutputDir, r, f.charts, f.pngSame);
+        r.scan = ScanSelectionSeconds(settings, model);
+        r.keyed = KeyedSelectionSeconds(settings, model);
+        const bool first = f.rounds++ == 0;
+        if (first || r.Run() < f.best.Run()) {
+            f.best.import = r.import;
+            f.best.charts = r.charts;
+            f.best.site = r.site;
+        }
+        keepBest(f.best.png, r.png, first);
+        keepBest(f.best.toolkitPng, r.toolkitPng, first);
+        keepBest(f.best.scan, r.scan, first);
+        keepBest(f.best.keyed, r.keyed, first);
+        state.ResumeTiming();
     }
-    if (!ok)
+    if (!ok) {
         state.SkipWithError("a stage failed");
+        f.rounds = 0;
+        return;
+    }
     state.counters["days"] = double(model.dayYields.size());
     state.counters["readings"] = double(model.totalPoints.size());
-    state.counters["import_s"] = benchmark::Counter(importS, benchmark::Counter::kAvgIterations);
-    state.counters["charts_s"] = benchmark::Counter(chartsS, benchmark::Counter::kAvgIterations);
-    state.counters["site_s"] = benchmark::Counter(siteS, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReportRun10Years)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
@@ -134,5 +286,6 @@ int main(int argc, char** argv)
         gInput = &input;
         benchmark::RunSpecifiedBenchmarks();
         gInput = nullptr;
+        PrintSummary(gFigures);
     });
 }

@@ -72,6 +72,7 @@ bool DrawBanner(const Settings& settings, const YieldModel& model, const wxDateT
         reporter.Log(wxS("Fehler beim erstellen Der Datei.\n"));
         return false;
     }
+    bool saved = false;
     {
         wxMemoryDC dc(bitmap);
         dc.SetBrush(wxBrush(settings.Hintergrund.IsOk() ? settings.Hintergrund : *wxWHITE));
@@ -91,8 +92,9 @@ bool DrawBanner(const Settings& settings, const YieldModel& model, const wxDateT
             dc.DrawText(lines[i], (w - e.x) / 2, y);
             y += e.y + 2;
         }
+        saved = SavePng(dc, path);
     }
-    if (!SavePng(bitmap, path)) {
+    if (!saved) {
         reporter.Log(wxS("Fehler beim erstellen Der Datei.\n"));
         return false;
     }

@@ -205,19 +205,14 @@ void ChartKit::CreditLine(CreditPlace place)
 
 bool ChartKit::Save(const wxString& path)
 {
-    if (!ok_)
-        return false;
-    dc_.SelectObject(wxNullBitmap);
-    const bool saved = SavePng(bitmap_, path);
-    dc_.SelectObject(bitmap_);
-    return saved;
+    return ok_ && SavePng(dc_, path);
 }
 
-bool SavePng(wxBitmap& bitmap, const wxString& path)
+bool SavePng(wxMemoryDC& dc, const wxString& path)
 {
     // The caller reports a failure in its own words; no toolkit box as well.
     wxLogNull quiet;
     // Encoded in memory: saving to the file itself reports success on a full disk.
     std::string bytes;
-    return EncodePng(bitmap, bytes) && ReplaceFile(path, bytes);
+    return EncodePng(dc, bytes) && ReplaceFile(path, bytes);
 }

@@ -109,10 +109,11 @@ std::function<wxString(double)> KilowattPeakAxis(double nennleistung);
 // when the size is big enough.
 bool ChartSizeFits(int width, int height, const wxString& path, Reporter* reporter);
 
-// Writes bitmap as PNG at path the way pages are written (ReplaceFile): an
-// old file stays whole when the new one cannot be written. False on failure;
-// the caller reports it in its own words.
-bool SavePng(wxBitmap& bitmap, const wxString& path);
+// Writes the picture drawn in dc (a memory DC with its bitmap selected) as
+// PNG at path the way pages are written (ReplaceFile): an old file stays
+// whole when the new one cannot be written. False on failure; the caller
+// reports it in its own words.
+bool SavePng(wxMemoryDC& dc, const wxString& path);
 
 // name inside dir, joined with the platform's separator.
 wxString ChartFile(const wxString& dir, const wxString& name);

@@ -1,48 +1,74 @@
 #include "report/PngEncoder.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <new>
 #include <png.h>
 #include <vector>
 #include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
-#include <wx/rawbmp.h>
+
+#ifdef __WXGTK3__
+#include <cairo.h>
+#include <wx/graphics.h>
+#endif
 
 namespace {
 
-using Pixels = wxNativePixelData;
+#ifdef __WXGTK3__
 
-// Pixel rows in libpng's order (red, green, blue), at most one copied row at
-// a time where the toolkit's native order differs.
-class RgbRows {
+// The rows of a cairo RGB24 image surface (a 32-bit word per pixel: unused,
+// red, green, blue from the high byte down) as the red, green, blue bytes
+// that libpng takes; the toolkit reads the surface the same way.
+class SurfaceRows {
 public:
-    explicit RgbRows(Pixels& pixels) : pixels_(pixels), row_(RgbInPlace() ? 0 : 3 * pixels.GetWidth()) {}
+    explicit SurfaceRows(cairo_surface_t* surface)
+        : data_(cairo_image_surface_get_data(surface)), stride_(cairo_image_surface_get_stride(surface)),
+          width_(cairo_image_surface_get_width(surface)), height_(cairo_image_surface_get_height(surface)),
+          row_(3 * static_cast<size_t>(width_))
+    {
+    }
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
 
     png_bytep Row(int y)
     {
-        Pixels::Iterator p(pixels_);
-        p.OffsetY(pixels_, y);
-        if (RgbInPlace())
-            return reinterpret_cast<png_bytep>(&p.Red());
-        for (size_t x = 0; x < row_.size(); x += 3, ++p) {
-            row_[x] = p.Red();
-            row_[x + 1] = p.Green();
-            row_[x + 2] = p.Blue();
+        const auto* pixel = reinterpret_cast<const uint32_t*>(data_ + static_cast<ptrdiff_t>(y) * stride_);
+        png_bytep out = row_.data();
+        for (int x = 0; x < width_; ++x, out += 3) {
+            out[0] = png_byte(pixel[x] >> 16);
+            out[1] = png_byte(pixel[x] >> 8);
+            out[2] = png_byte(pixel[x]);
         }
         return row_.data();
     }
 
 private:
-    static constexpr bool RgbInPlace()
-    {
-        using F = wxNativePixelFormat;
-        return F::SizePixel == 3 && F::RED == 0 && F::GREEN == 1 && F::BLUE == 2;
-    }
-
-    Pixels& pixels_;
+    const unsigned char* data_;
+    int stride_, width_, height_;
     std::vector<png_byte> row_;
 };
+
+// The surface dc draws on, when it is one whose pixels the rows can read.
+cairo_surface_t* ReadableSurface(wxMemoryDC& dc)
+{
+    const wxBitmap& bitmap = dc.GetSelectedBitmap();
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (!bitmap.IsOk() || bitmap.GetMask() || !gc)
+        return nullptr;
+    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    cairo_surface_t* surface = cr ? cairo_get_target(cr) : nullptr;
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24 ||
+        cairo_image_surface_get_width(surface) != bitmap.GetWidth() ||
+        cairo_image_surface_get_height(surface) != bitmap.GetHeight())
+        return nullptr;
+    cairo_surface_flush(surface);
+    return surface;
+}
 
 void Append(png_structp png, png_bytep data, size_t length)
 {
@@ -64,24 +90,24 @@ void Fail(png_structp png, png_const_charp)
 void Quiet(png_structp, png_const_charp) {}
 
 // libpng leaves by longjmp on an error: this frame holds nothing to destroy.
-bool WriteImage(png_structp png, png_infop info, RgbRows& rows, int width, int height)
+bool WriteImage(png_structp png, png_infop info, SurfaceRows& rows)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     // What the toolkit's handler sets for an RGB image without options.
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+    png_set_IHDR(png, info, png_uint_32(rows.Width()), png_uint_32(rows.Height()), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_color_8 significant{};
     significant.red = significant.green = significant.blue = 8;
     png_set_sBIT(png, info, &significant);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < rows.Height(); ++y)
         png_write_row(png, rows.Row(y));
     png_write_end(png, info);
     return true;
 }
 
-bool EncodeRows(Pixels& pixels, std::string& bytes)
+bool EncodeSurface(cairo_surface_t* surface, std::string& bytes)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
     if (!png)
@@ -91,25 +117,25 @@ bool EncodeRows(Pixels& pixels, std::string& bytes)
     if (info) {
         bytes.clear();
         png_set_write_fn(png, &bytes, Append, NoFlush);
-        RgbRows rows(pixels);
-        encoded = WriteImage(png, info, rows, pixels.GetWidth(), pixels.GetHeight());
+        SurfaceRows rows(surface);
+        encoded = WriteImage(png, info, rows);
     }
     png_destroy_write_struct(&png, &info);
     return encoded;
 }
 
+#endif // __WXGTK3__
+
 } // namespace
 
-bool EncodePng(wxBitmap& bitmap, std::string& bytes)
+bool EncodePng(wxMemoryDC& dc, std::string& bytes)
 {
-    if (!bitmap.IsOk())
-        return false;
-    if (!bitmap.HasAlpha() && !bitmap.GetMask()) {
-        Pixels pixels(bitmap);
-        if (pixels)
-            return EncodeRows(pixels, bytes);
-    }
-    return EncodePng(bitmap.ConvertToImage(), bytes);
+#ifdef __WXGTK3__
+    if (cairo_surface_t* surface = ReadableSurface(dc))
+        return EncodeSurface(surface, bytes);
+#endif
+    const wxBitmap& bitmap = dc.GetSelectedBitmap();
+    return bitmap.IsOk() && EncodePng(bitmap.ConvertToImage(), bytes);
 }
 
 bool EncodePng(const wxImage& image, std::string& bytes)

@@ -1,16 +1,17 @@
 #pragma once
 #include <string>
 
-class wxBitmap;
 class wxImage;
+class wxMemoryDC;
 
-// The PNG bytes of a chart bitmap: an 8-bit RGB image with an sBIT chunk,
-// compressed with libpng's defaults, byte for byte what the toolkit's PNG
-// handler writes for the bitmap's image. The rows go from the bitmap's
-// pixels to libpng without the image copy and the handler's own pixel loop;
-// a bitmap whose pixels cannot be read so (one with alpha) goes the
-// toolkit's way. False when it cannot be encoded.
-bool EncodePng(wxBitmap& bitmap, std::string& bytes);
+// The PNG bytes of the picture drawn in dc (a memory DC with its bitmap
+// selected): 8-bit RGB with an sBIT chunk, libpng's default compression and
+// filters, byte for byte what the toolkit's PNG handler writes for the
+// bitmap's image. Where the drawing surface can be read (a cairo surface
+// without alpha, as on GTK) its rows go straight to libpng, without the
+// toolkit's three copies of every pixel (pixbuf, image, handler rows);
+// otherwise the toolkit's way. False when it cannot be encoded.
+bool EncodePng(wxMemoryDC& dc, std::string& bytes);
 
-// The same through the toolkit's image and PNG handler.
+// The toolkit's way: its PNG handler on the image.
 bool EncodePng(const wxImage& image, std::string& bytes);

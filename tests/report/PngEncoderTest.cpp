@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <wx/bitmap.h>
@@ -11,11 +12,11 @@
 
 namespace {
 
-// Drawn as the charts are: a memory DC on a new bitmap.
-wxBitmap DrawnBitmap(int width, int height)
+using Drawing = std::function<void(wxDC&, int width, int height)>;
+
+// Lines, a bar and text, as the charts draw them.
+void DrawChartLike(wxDC& dc, int width, int height)
 {
-    wxBitmap bitmap(width, height);
-    wxMemoryDC dc(bitmap);
     dc.SetBackground(wxBrush(wxColour(255, 255, 224)));
     dc.Clear();
     dc.SetPen(wxPen(wxColour(0, 255, 0), 1, wxPENSTYLE_DOT));
@@ -29,8 +30,6 @@ wxBitmap DrawnBitmap(int width, int height)
         dc.DrawLine(x, height - 1 - (x * 13) % height, x + 7, height - 1 - ((x + 7) * 13) % height);
     dc.SetFont(ChartKit::BodyFont());
     dc.DrawText(wxS("Dag  verloop 21.06.2026 Tot: 31,42 kWh"), 3, 2);
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
 }
 
 wxImage NoiseImage(int width, int height, unsigned seed, int levels)
@@ -43,36 +42,46 @@ wxImage NoiseImage(int width, int height, unsigned seed, int levels)
     return image;
 }
 
-// What the toolkit's PNG handler writes for the bitmap's image.
-std::string ToolkitPng(const wxBitmap& bitmap)
+Drawing Noise(unsigned seed, int levels)
 {
-    std::string bytes;
-    EXPECT_TRUE(EncodePng(bitmap.ConvertToImage(), bytes));
-    return bytes;
+    return [=](wxDC& dc, int width, int height) {
+        dc.DrawBitmap(wxBitmap(NoiseImage(width, height, seed, levels)), 0, 0);
+    };
+}
+
+// Draws into a new bitmap and encodes it from the drawing DC, as the charts
+// do; expected is what the toolkit's handler writes for the bitmap.
+void Encode(const Drawing& draw, wxBitmap& bitmap, std::string& bytes, std::string& expected)
+{
+    {
+        wxMemoryDC dc(bitmap);
+        draw(dc, bitmap.GetWidth(), bitmap.GetHeight());
+        ASSERT_TRUE(EncodePng(dc, bytes));
+    }
+    ASSERT_TRUE(EncodePng(bitmap.ConvertToImage(), expected));
 }
 
 TEST(EncodePng, WritesTheToolkitsBytesForEveryKindOfPicture)
 {
-    struct Case {
+    const struct {
         const char* what;
-        wxBitmap bitmap;
+        int width, height;
+        Drawing draw;
+    } cases[] = {
+        {"a chart", 600, 400, DrawChartLike},
+        {"a banner", 200, 120, DrawChartLike},
+        {"a narrow strip", 1, 300, DrawChartLike},
+        {"a flat line", 599, 3, DrawChartLike},
+        {"a large chart (many compressed blocks)", 2000, 1500, DrawChartLike},
+        {"one pixel", 1, 1, Noise(7, 256)},
+        {"noise that does not compress", 613, 409, Noise(1, 256)},
+        {"few colours (every row filter wins somewhere)", 300, 200, Noise(2, 3)},
+        {"nothing drawn", 64, 48, [](wxDC&, int, int) {}},
     };
-    Case cases[] = {
-        {"a chart", DrawnBitmap(600, 400)},
-        {"a banner", DrawnBitmap(200, 120)},
-        {"a narrow strip", DrawnBitmap(1, 300)},
-        {"a flat line", DrawnBitmap(599, 3)},
-        {"a large chart (several compressed blocks)", DrawnBitmap(2000, 1500)},
-        {"one pixel", wxBitmap(NoiseImage(1, 1, 7, 256))},
-        {"noise that does not compress", wxBitmap(NoiseImage(613, 409, 1, 256))},
-        {"few colours (every filter wins somewhere)", wxBitmap(NoiseImage(300, 200, 2, 3))},
-        {"one colour", wxBitmap(wxImage(64, 48, true))},
-    };
-    for (Case& c : cases) {
-        ASSERT_TRUE(c.bitmap.IsOk()) << c.what;
-        const std::string expected = ToolkitPng(c.bitmap);
-        std::string bytes;
-        ASSERT_TRUE(EncodePng(c.bitmap, bytes)) << c.what;
+    for (const auto& c : cases) {
+        wxBitmap bitmap(c.width, c.height);
+        std::string bytes, expected;
+        Encode(c.draw, bitmap, bytes, expected);
         EXPECT_EQ(bytes.size(), expected.size()) << c.what;
         EXPECT_TRUE(bytes == expected) << c.what;
     }
@@ -87,16 +96,16 @@ TEST(EncodePng, PicturesWithAlphaOrAMaskGoTheToolkitsWay)
     wxBitmap masked(NoiseImage(40, 30, 4, 2));
     masked.SetMask(new wxMask(masked, *wxBLACK));
     for (wxBitmap* bitmap : {&alpha, &masked}) {
-        std::string bytes;
-        ASSERT_TRUE(EncodePng(*bitmap, bytes));
-        EXPECT_TRUE(bytes == ToolkitPng(*bitmap));
+        std::string bytes, expected;
+        Encode([](wxDC&, int, int) {}, *bitmap, bytes, expected);
+        EXPECT_TRUE(bytes == expected);
     }
 }
 
-TEST(EncodePng, NothingFromAnInvalidPicture)
+TEST(EncodePng, NothingWithoutAPicture)
 {
-    wxBitmap none;
-    std::string bytes = "old";
+    wxMemoryDC none;
+    std::string bytes;
     EXPECT_FALSE(EncodePng(none, bytes));
     EXPECT_FALSE(EncodePng(wxImage(), bytes));
 }
