@@ -275,7 +275,7 @@ void BM_ReportRun10Years(benchmark::State& state)
     state.counters["days"] = double(model.dayYields.size());
     state.counters["readings"] = double(model.totalPoints.size());
 }
-BENCHMARK(BM_ReportRun10Years)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ReportRun10Years)->Unit(benchmark::kSecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 

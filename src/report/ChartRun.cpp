@@ -30,7 +30,8 @@ int DaysOfMonth(int month, int year)
 class ChartRun {
 public:
     ChartRun(const Settings& settings, const YieldModel& model, const wxDateTime& now, Reporter& reporter)
-        : settings_(settings), model_(model), now_(now), reporter_(reporter),
+        : settings_(settings), model_(model), now_(now), today_(now.IsValid() ? DayKey(now) : -1),
+          reporter_(reporter),
           range_(RangeOf(settings, now))
     {
     }
@@ -75,7 +76,7 @@ private:
             const wxDateTime day(d, static_cast<wxDateTime::Month>(m), y);
             if (day.IsLaterThan(range_.end))
                 continue;
-            const bool today = day.IsSameDate(now_);
+            const bool today = DayKey(y, static_cast<wxDateTime::Month>(m), d) == today_;
             if (today && !settings_.Daily)
                 continue;
             const int i = DaysBetween(day, settings_.Inbetriebnahme);
@@ -104,6 +105,7 @@ private:
     const Settings& settings_;
     const YieldModel& model_;
     const wxDateTime now_;
+    const long long today_;   // DayKey of now_
     Reporter& reporter_;
     const ChartRange range_;
     ChartTitles titles_{wxS("Dag"), wxS("kWh"), wxS("leer")};

@@ -22,7 +22,7 @@ double SumIndices(const DoubleArray& days, int first, int last)
 // Local year, month and day, as wxDateTime::IsSameDate compares them.
 long long KeyOf(const wxDateTime::Tm& tm)
 {
-    return (static_cast<long long>(tm.year) * 12 + tm.mon) * 32 + tm.mday;
+    return DayKey(tm.year, tm.mon, tm.mday);
 }
 
 } // namespace
@@ -68,6 +68,11 @@ int ComparePointsByMinute(const void* a, const void* b)
 long long DayKey(const wxDateTime& when)
 {
     return KeyOf(when.GetTm());
+}
+
+long long DayKey(int year, wxDateTime::Month month, int day)
+{
+    return (static_cast<long long>(year) * 12 + month) * 32 + day;
 }
 
 PointsByDay::PointsByDay(const PointArray& source)

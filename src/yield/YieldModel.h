@@ -43,6 +43,8 @@ int DayIndex(const wxDateTime& day, const wxDateTime& inbetriebnahme);
 // The local calendar day of a valid date-time as one number that orders days
 // (the same for every time of that day, summer or winter time).
 long long DayKey(const wxDateTime& when);
+// The key of a calendar date given by its fields, without a conversion.
+long long DayKey(int year, wxDateTime::Month month, int day);
 
 // Puts the readings of day's calendar date into out, sorted by minute of the
 // day (minuteOfDay and value only); returns their count.

@@ -171,6 +171,21 @@ TEST(PointsByDay, SelectsWhatComparingEveryReadingsDateSelects)
     EXPECT_TRUE(actual.empty());
 }
 
+TEST(DayKey, OneKeyPerCalendarDayInOrderWhateverTheTime)
+{
+    long long previous = DayKey(2025, wxDateTime::Dec, 31);
+    for (wxDateTime day = Date(1, 1, 2026); day.GetYear() == 2026; day += wxDateSpan::Day()) {
+        const long long key = DayKey(day.GetYear(), day.GetMonth(), day.GetDay());
+        EXPECT_GT(key, previous) << day.FormatISODate();
+        // Summer time begins at 02:00 and ends at 03:00.
+        for (int minute : {0, 1, 119, 120, 150, 179, 180, 1439}) {
+            const wxDateTime when = Date(day.GetDay(), day.GetMonth() + 1, 2026, minute / 60, minute % 60);
+            EXPECT_EQ(DayKey(when), key) << when.FormatISOCombined();
+        }
+        previous = key;
+    }
+}
+
 TEST(ComparePointsByMinute, ComparesAsUnsignedWithoutOverflow)
 {
     const struct {
