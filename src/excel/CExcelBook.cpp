@@ -1,39 +1,15 @@
 #include "excel/CExcelBook.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "excel/ByteCodec.h"
 #include "excel/CException.h"
 #include "excel/ExcelText.h"
+#include "excel/RecordNames.h"
+#include "excel/RecordReader.h"
 
 namespace {
-enum : uint16_t {
-    kEOF = 0x000A,
-    kDateMode = 0x0022,
-    kFilePass = 0x002F,
-    kFont = 0x0031,
-    kFont2 = 0x0231,
-    kContinue = 0x003C,
-    kCodepage = 0x0042,
-    kBoundSheet = 0x0085,
-    kXF = 0x00E0,
-    kSST = 0x00FC,
-    kExtSST = 0x00FF,
-    kStyle = 0x0293,
-    kFormat = 0x041E,
-    kBOF = 0x0809,
-};
-enum : uint16_t { kGlobals = 0x0005, kWorksheet = 0x0010 };
-
-CStr HexOffset(size_t offset)
-{
-    char text[16];
-    snprintf(text, sizeof text, "%06x", static_cast<unsigned>(offset));
-    return CStr(text);
-}
-
 // Closes the file on every way out of Open.
 struct FileCloser {
     void operator()(FILE* file) const { fclose(file); }
@@ -106,23 +82,19 @@ int CExcelBook::LoadFromFile(FILE* file)
         entry = FindProperty(properties, "Book");
     workbookStream = &entry->GetStream();
 
-    const unsigned char* data = workbookStream->Data();
+    // The first BOF record of the globals or of a worksheet, byte by byte.
     const size_t length = workbookStream->Length();
     size_t position = scanStart;
-    while (position + 8 <= length) {
-        if (GetU16(data, position) != kBOF) {
-            ++position;
-            continue;
-        }
-        const uint16_t type = GetU16(data, position + 6);
-        if (type == kGlobals) {
+    while (position < length) {
+        const int type = SubstreamAt(*workbookStream, position);
+        if (type == kGlobalsSubstream) {
             // The sheet list says where each worksheet's substream starts.
             ParseGlobals(position);
             ReadSheets();
             ReportProgress("Completed", 100);
             return SheetCount();
         }
-        if (type == kWorksheet) {
+        if (type == kWorksheetSubstream) {
             // A worksheet without globals (an older file's only sheet).
             CExcelSheet* sheet = NewSheet("Sheet 1", static_cast<uint32_t>(position));
             const size_t start = position;
@@ -139,15 +111,12 @@ int CExcelBook::LoadFromFile(FILE* file)
 
 void CExcelBook::ReadSheets()
 {
-    const unsigned char* data = workbookStream->Data();
-    const size_t length = workbookStream->Length();
     for (int i = 0; i < SheetCount(); ++i) {
         CExcelSheet* sheet = sheets.Get(i);
         size_t position = sheet->GetStreamOffset();
         // Chart sheets, macro sheets and offsets that name no worksheet
         // keep the one empty cell of a new sheet.
-        if (position + 8 > length || GetU16(data, position) != kBOF ||
-            GetU16(data, position + 6) != kWorksheet)
+        if (SubstreamAt(*workbookStream, position) != kWorksheetSubstream)
             continue;
         sheet->Parse(*workbookStream, position);
     }
@@ -160,9 +129,6 @@ int CExcelBook::ParseGlobals(size_t& position)
     sst.Clear();
     formats.Clear();
 
-    const unsigned char* data = workbookStream->Data();
-    const size_t length = workbookStream->Length();
-    int lastPercent = -1;
     // A record and the CONTINUE records after it are gathered here first:
     // growing the record itself for each CONTINUE would copy it every time.
     std::vector<unsigned char> merged;
@@ -175,29 +141,19 @@ int CExcelBook::ParseGlobals(size_t& position)
         record->SetData(merged.data(), static_cast<int>(merged.size()));
         pending = false;
     };
-    while (position + 4 <= length) {
-        const size_t start = position;
-        const uint16_t id = GetU16(data, position);
-        const int16_t size = static_cast<int16_t>(GetU16(data, position + 2));
-        position += 4;
-        const int percent = static_cast<int>(position * 100 / length);
-        if (percent != lastPercent) {
-            lastPercent = percent;
+    RecordReader reader(*workbookStream, position, {"../src/excel/CExcelBook", 230});
+    int percent = 0;
+    while (reader.Next()) {
+        if (reader.NewPercent(percent))
             ReportProgress("Reading workbook", percent);
-        }
-        if (id == kEOF)
+        // The globals end here; the EOF's size is never looked at.
+        if (reader.Id() == XL_EOF)
             break;
-        if (size < 0)
-            throw CException(CStr("Record size is negative, record @ offset ") + HexOffset(start),
-                             "../src/excel/CExcelBook", 230);
-        if (position + size > length)
-            throw CException(CStr("Record runs past the end of the stream, record @ offset ") +
-                             HexOffset(start));
-        const unsigned char* payload = data + position;
-        position += size;
-        if (id == kContinue) {
+        const unsigned char* payload = reader.Payload();
+        const size_t size = static_cast<size_t>(reader.Size());
+        if (reader.Id() == XL_CONTINUE) {
             if (pending) {
-                if (mergedId == kSST)
+                if (mergedId == XL_SST)
                     sstBreaks.push_back(static_cast<uint32_t>(merged.size()));
                 merged.insert(merged.end(), payload, payload + size);
             }
@@ -205,10 +161,11 @@ int CExcelBook::ParseGlobals(size_t& position)
         }
         flush();
         merged.assign(payload, payload + size);
-        mergedId = id;
+        mergedId = reader.Id();
         pending = true;
     }
     flush();
+    position = reader.Position();
 
     try {
         for (size_t i = 0; i < records.Count(); ++i)
@@ -224,38 +181,38 @@ void CExcelBook::HandleGlobalsRecord(const CExcelRecord& record)
     const unsigned char* data = record.GetData();
     const int size = record.GetLength();
     switch (record.GetId()) {
-    case kFont:
-    case kFont2:
+    case XL_FONT:
+    case XL_FONT_B3B4:
         formats.AddFontFromRecord(size, data);
         break;
-    case kCodepage:
+    case XL_CODEPAGE:
         if (size >= 2)
             codepage = GetU16(data, 0);
         break;
-    case kDateMode:
+    case XL_DATEMODE:
         if (size >= 2)
             dates1904 = GetU16(data, 0) != 0;
         break;
-    case kFilePass:
+    case XL_FILEPASS:
         throw CException("The workbook is encrypted (password protected) and can't be read");
-    case kBoundSheet:
+    case XL_BOUNDSHEET:
         AddBoundSheet(record);
         break;
-    case kXF:
+    case XL_XF:
         formats.AddXFFromRecord(data, size);
         break;
-    case kSST:
+    case XL_SST:
         ReadSST(record);
         break;
-    case kExtSST:
+    case XL_EXTSST:
         break;
-    case kStyle:
+    case XL_STYLE:
         styles.Add(new CExcelStyle(data, size));
         break;
-    case kFormat:
+    case XL_FORMAT:
         formats.SetFormatFromRecord(data, size, biffVersion);
         break;
-    case kBOF:
+    case XL_BOF:
         if (size >= 2)
             biffVersion = GetU16(data, 0);
         break;
@@ -299,41 +256,4 @@ void CExcelBook::ChargeCells(long long oldCells, long long newCells)
         throw CException(CStr("The workbook is too large: its sheets would hold more than ") +
                          CStr(static_cast<int>(kMaxCells)) + " cells");
     cellsHeld = held;
-}
-
-void CExcelBook::NewDefault()
-{
-    styles.Clear();
-    formats.Reset();
-    sheets.Clear();
-    cellsHeld = 0;
-}
-
-CExcelSheet* CExcelBook::AddSheet(const CStr& sheetName)
-{
-    return NewSheet(sheetName, 0);
-}
-
-int CExcelBook::AddFont(const CStr& fontName, int size, int style, int charset)
-{
-    return formats.AddFont(fontName, size, style, charset);
-}
-
-CExcelFont* CExcelBook::GetFont(int i) const
-{
-    return formats.Fonts().Get(i);
-}
-
-CExcelXF* CExcelBook::AddXF(int fontIndex, int formatIndex, int alignment, bool wrap,
-                            int borderStyle, int fillPattern, int patternColour,
-                            int backgroundColour)
-{
-    return formats.AddXFFromParts(fontIndex, formatIndex, alignment, wrap, borderStyle,
-                                  fillPattern, patternColour, backgroundColour);
-}
-
-unsigned RoundUpSteps(unsigned a, unsigned b, unsigned c)
-{
-    const unsigned span = b - a;
-    return span % c != 0 ? span / c + c : span / c;
 }

@@ -68,19 +68,16 @@ public:
     const CExcelFormatTable& GetFormats() const { return formats; }
     CExcelXF* GetXF(int i) const { return formats.GetXF(i); }
     const CExcelNumericFormat& GetNumericFormat(int id) const { return *formats.GetFormat(id); }
-    const StyleArray& GetStyles() const { return styles; }
     const CStr& GetLastError() const { return lastError; }
-    uint16_t GetCodepage() const { return codepage; }
-    uint16_t GetBiffVersion() const { return biffVersion; }
     // DATEMODE: date serials count from 1904-01-01.
     bool Is1904() const { return dates1904; }
-    const CByteBuffer* GetWorkbookStream() const { return workbookStream; }
 
     // A sheet's cells and rows go from `oldCells` to `newCells`; throws when
     // the workbook would hold more than kMaxCells.
     void ChargeCells(long long oldCells, long long newCells);
 
-    // Writer side.
+    // Writer side (in CExcelBookWriter.cpp): nothing that reads a workbook
+    // calls these.
     void NewDefault();
     CExcelSheet* AddSheet(const CStr& sheetName);
     int AddFont(const CStr& fontName, int size, int style, int charset);
@@ -118,5 +115,3 @@ private:
     CExcelPalette palette;
     long long cellsHeld;
 };
-
-unsigned RoundUpSteps(unsigned a, unsigned b, unsigned c);

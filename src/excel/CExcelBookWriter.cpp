@@ -7,6 +7,7 @@
 #include "excel/CExcelBook.h"
 #include "excel/CExcelRecordStream.h"
 #include "excel/CException.h"
+#include "excel/RecordNames.h"
 
 namespace {
 
@@ -17,31 +18,31 @@ const size_t kMaxTextLength = 0xFFFF;
 
 void WriteFileHead(CExcelRecordStream& stream, int sheetCount)
 {
-    stream.WriteU16Record(0x00E1, 0x04B0); // INTERFACEHDR
-    stream.WriteU16Record(0x00C1, 0);      // MMS
-    stream.WriteRecord(0x00E2, 0, nullptr); // INTERFACEEND
+    stream.WriteU16Record(XL_INTERFACEHDR, 0x04B0);
+    stream.WriteU16Record(XL_MMS, 0);
+    stream.WriteRecord(XL_INTERFACEEND, 0, nullptr);
 
     unsigned char access[112];
     memset(access, ' ', sizeof access);
     PutU16(access, 0, 4);
     access[2] = 0;
     memcpy(access + 3, kUserName, 4);
-    stream.WriteRecord(0x005C, sizeof access, access); // WRITEACCESS
+    stream.WriteRecord(XL_WRITEACCESS, sizeof access, access);
 
-    stream.WriteU16Record(0x0042, 0x04B0); // CODEPAGE
-    stream.WriteU16Record(0x0161, 0);      // DSF
+    stream.WriteU16Record(XL_CODEPAGE, 0x04B0);
+    stream.WriteU16Record(XL_DOUBLESTREAMFILE, 0);
 
     std::vector<unsigned char> tabs(2 * static_cast<size_t>(sheetCount));
     for (int i = 0; i < sheetCount; ++i)
         PutU16(tabs.data(), 2 * static_cast<size_t>(i), static_cast<uint16_t>(i + 1));
-    stream.WriteRecord(0x013D, tabs.size(), tabs.data()); // TABID
+    stream.WriteRecord(XL_TABID, tabs.size(), tabs.data());
 
-    stream.WriteU16Record(0x009C, 14); // FNGROUPCOUNT
-    stream.WriteU16Record(0x0019, 0);  // WINDOWPROTECT
-    stream.WriteU16Record(0x0012, 0);  // PROTECT
-    stream.WriteU16Record(0x0013, 0);  // PASSWORD
-    stream.WriteU16Record(0x01AF, 0);  // PROT4REV
-    stream.WriteU16Record(0x01BC, 0);  // PROT4REVPASS
+    stream.WriteU16Record(XL_FNGROUPCOUNT, 14);
+    stream.WriteU16Record(XL_WINDOWPROTECT, 0);
+    stream.WriteU16Record(XL_PROTECT, 0);
+    stream.WriteU16Record(XL_PASSWORD, 0);
+    stream.WriteU16Record(XL_PROT4REV, 0);
+    stream.WriteU16Record(XL_PROT4REVPASS, 0);
 
     unsigned char window[18] = {};
     PutU16(window, 0, 120);
@@ -53,14 +54,14 @@ void WriteFileHead(CExcelRecordStream& stream, int sheetCount)
     PutU16(window, 12, 0); // first visible tab
     PutU16(window, 14, 1); // selected tabs
     PutU16(window, 16, 600);
-    stream.WriteRecord(0x003D, sizeof window, window); // WINDOW1
+    stream.WriteRecord(XL_WINDOW1, sizeof window, window);
 
-    stream.WriteU16Record(0x0040, 0); // BACKUP
-    stream.WriteU16Record(0x008D, 0); // HIDEOBJ
-    stream.WriteU16Record(0x0022, 0); // DATEMODE
-    stream.WriteU16Record(0x000E, 1); // PRECISION
-    stream.WriteU16Record(0x01B7, 0); // REFRESHALL
-    stream.WriteU16Record(0x00DA, 0); // BOOKBOOL
+    stream.WriteU16Record(XL_BACKUP, 0);
+    stream.WriteU16Record(XL_HIDEOBJ, 0);
+    stream.WriteU16Record(XL_DATEMODE, 0);
+    stream.WriteU16Record(XL_PRECISION, 1);
+    stream.WriteU16Record(XL_REFRESHALL, 0);
+    stream.WriteU16Record(XL_BOOKBOOL, 0);
 }
 
 void WriteBoundSheet(CExcelRecordStream& stream, const CStr& name)
@@ -72,7 +73,7 @@ void WriteBoundSheet(CExcelRecordStream& stream, const CStr& name)
     std::vector<unsigned char> payload(8 + length);
     PutU16(payload.data(), 6, static_cast<uint16_t>(length));
     memcpy(payload.data() + 8, name.c_str(), length);
-    stream.WriteRecord(0x0085, payload.size(), payload.data());
+    stream.WriteRecord(XL_BOUNDSHEET, payload.size(), payload.data());
 }
 
 void ShareTexts(CExcelSST& sst, const CExcelSheet& sheet)
@@ -105,15 +106,15 @@ void CExcelBook::WriteGlobals(CExcelRecordStream& stream)
 {
     stream.Reset();
     const int sheetCount = SheetCount();
-    stream.WriteBof(0x0005, 0x41); // workbook globals
+    stream.WriteBof(kGlobalsSubstream, 0x41);
     WriteFileHead(stream, sheetCount);
 
     formats.Fonts().Write(stream);
     formats.Write(stream);
     palette.Write(stream);
     for (size_t i = 0; i < styles.Count(); ++i)
-        stream.WriteRecord(0x0293, 4, styles.Get(i)->Data()); // STYLE
-    stream.WriteU16Record(0x0160, 1); // USESELFS
+        stream.WriteRecord(XL_STYLE, 4, styles.Get(i)->Data());
+    stream.WriteU16Record(XL_USESELFS, 1);
 
     sst.Clear();
     std::vector<size_t> boundSheets;
@@ -124,9 +125,9 @@ void CExcelBook::WriteGlobals(CExcelRecordStream& stream)
     }
 
     const unsigned char country[4] = {1, 0, 1, 0};
-    stream.WriteRecord(0x008C, sizeof country, country); // COUNTRY
+    stream.WriteRecord(XL_COUNTRY, sizeof country, country);
     sst.Write(stream);
-    stream.WriteRecord(0x000A, 0, nullptr); // EOF
+    stream.WriteRecord(XL_EOF, 0, nullptr);
 
     size_t offset = stream.Length();
     for (int i = 0; i < sheetCount; ++i) {
@@ -143,4 +144,35 @@ void CExcelBook::WriteGlobals(CExcelRecordStream& stream)
         if (!stream.Bytes().Append(sheet->GetStream().Bytes()))
             throw CException("Not enough memory to write the workbook.");
     }
+}
+
+void CExcelBook::NewDefault()
+{
+    styles.Clear();
+    formats.Reset();
+    sheets.Clear();
+    cellsHeld = 0;
+}
+
+CExcelSheet* CExcelBook::AddSheet(const CStr& sheetName)
+{
+    return NewSheet(sheetName, 0);
+}
+
+int CExcelBook::AddFont(const CStr& fontName, int size, int style, int charset)
+{
+    return formats.AddFont(fontName, size, style, charset);
+}
+
+CExcelFont* CExcelBook::GetFont(int i) const
+{
+    return formats.Fonts().Get(i);
+}
+
+CExcelXF* CExcelBook::AddXF(int fontIndex, int formatIndex, int alignment, bool wrap,
+                            int borderStyle, int fillPattern, int patternColour,
+                            int backgroundColour)
+{
+    return formats.AddXFFromParts(fontIndex, formatIndex, alignment, wrap, borderStyle,
+                                  fillPattern, patternColour, backgroundColour);
 }

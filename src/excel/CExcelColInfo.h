@@ -7,12 +7,13 @@
 
 #include "excel/CExcelRecord.h"
 #include "excel/COwningArray.h"
+#include "excel/RecordNames.h"
 
 class CExcelRecordStream;
 
 class CExcelColInfo : public CExcelRecord {
 public:
-    static const uint16_t kRecordId = 0x007D;
+    static const uint16_t kRecordId = XL_COLINFO;
     static const int kSize = 12;
 
     // Column `column`, 8 characters wide, XF 0.

@@ -7,13 +7,14 @@
 
 #include "excel/CExcelRecord.h"
 #include "excel/CExcelRow.h"
+#include "excel/RecordNames.h"
 
 class CExcelRecordStream;
 class CExcelSST;
 
 class CExcelDBCell : public CExcelRecord {
 public:
-    static const uint16_t kRecordId = 0x00D7;
+    static const uint16_t kRecordId = XL_DBCELL;
     static const int kMaxRows = 32;
 
     CExcelDBCell();

@@ -5,13 +5,14 @@
 #include "excel/CExcelRecord.h"
 #include "excel/COwningArray.h"
 #include "excel/CStr.h"
+#include "excel/RecordNames.h"
 
 // name-size-style-charset, e.g. Arial-10-1-0.
 CStr MakeFontKey(const CStr& name, int size, int style, int charset);
 
 class CExcelFont : public CExcelRecord {
 public:
-    static const uint16_t kRecordId = 0x0031;
+    static const uint16_t kRecordId = XL_FONT;
     static const int kFixedSize = 16; // the fields before the name
 
     CExcelFont(int index, const CStr& name, int size, int style, int charset);

@@ -5,11 +5,10 @@
 
 #include "excel/ByteCodec.h"
 #include "excel/CExcelRecordStream.h"
+#include "excel/RecordNames.h"
 
 namespace {
 
-const uint16_t kFormatRecord = 0x041E;
-const uint16_t kXFRecord = 0x00E0;
 const int kBiff8 = 0x0600;
 
 struct BuiltInFormat {
@@ -233,7 +232,7 @@ void CExcelFormatTable::WriteFormats(CExcelRecordStream& stream, bool all) const
         PutU16(payload.data(), 0, static_cast<uint16_t>(format->GetId()));
         PutU16(payload.data(), 2, static_cast<uint16_t>(count));
         std::memcpy(payload.data() + 5, text.c_str(), static_cast<size_t>(count));
-        stream.WriteRecord(kFormatRecord, payload.size(), payload.data());
+        stream.WriteRecord(XL_FORMAT, payload.size(), payload.data());
     }
 }
 
@@ -241,7 +240,7 @@ void CExcelFormatTable::Write(CExcelRecordStream& stream) const
 {
     WriteFormats(stream, false);
     for (int i = 0; i < XFCount(); ++i)
-        stream.WriteRecord(kXFRecord, CExcelXF::kSize, xfs.Get(static_cast<size_t>(i))->Data());
+        stream.WriteRecord(XL_XF, CExcelXF::kSize, xfs.Get(static_cast<size_t>(i))->Data());
 }
 
 void CExcelFormatTable::WriteAllFormats(CExcelRecordStream& stream) const

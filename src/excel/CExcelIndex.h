@@ -6,6 +6,7 @@
 
 #include "excel/CExcelDBCell.h"
 #include "excel/CExcelRecord.h"
+#include "excel/RecordNames.h"
 
 class CExcelRecordStream;
 class CExcelSST;
@@ -13,7 +14,7 @@ class RowArray;
 
 class CExcelIndex : public CExcelRecord {
 public:
-    static const uint16_t kRecordId = 0x020B;
+    static const uint16_t kRecordId = XL_INDEX;
 
     // One block per 32 rows of the sheet's table.
     explicit CExcelIndex(const RowArray& sheetRows);

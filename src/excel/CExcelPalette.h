@@ -6,12 +6,13 @@
 
 #include "excel/CExcelRecord.h"
 #include "excel/CIntMap.h"
+#include "excel/RecordNames.h"
 
 class CExcelRecordStream;
 
 class CExcelPalette : public CExcelRecord {
 public:
-    static const uint16_t kRecordId = 0x0092;
+    static const uint16_t kRecordId = XL_PALETTE;
     static const int kCustomSlots = 56;
     static const int kFirstCustomIndex = 8;
 

@@ -2,6 +2,7 @@
 
 #include "excel/ByteCodec.h"
 #include "excel/CException.h"
+#include "excel/RecordNames.h"
 
 #include <cstdint>
 #include <cstring>
@@ -53,7 +54,7 @@ void CExcelRecordStream::WriteBof(uint16_t substreamType, uint32_t fileHistory)
     PutU16(bof, 6, 0x07CC);
     PutU32(bof, 8, fileHistory);
     PutU32(bof, 12, 6);
-    WriteRecord(0x0809, sizeof bof, bof);
+    WriteRecord(XL_BOF, sizeof bof, bof);
 }
 
 void CExcelRecordStream::WriteRecord(const CExcelRecord& record)

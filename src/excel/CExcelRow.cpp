@@ -8,14 +8,10 @@
 #include "excel/CExcelSST.h"
 #include "excel/CExcelSheet.h"
 #include "excel/CExcelXF.h"
+#include "excel/RecordNames.h"
 
 namespace {
 
-const uint16_t kRK = 0x027E;
-const uint16_t kMulRK = 0x00BD;
-const uint16_t kNumber = 0x0203;
-const uint16_t kLabelSST = 0x00FD;
-const uint16_t kLabel = 0x0204;
 const int kMaxLabelText = 65535 - 9;
 
 // Consecutive RK cells of a row, written as one RK or MULRK record.
@@ -41,13 +37,13 @@ public:
         if (entries == 0)
             return;
         if (entries < 2) {
-            stream.WriteRecord(kRK, 10, bytes.data());
+            stream.WriteRecord(XL_RK, 10, bytes.data());
         } else {
             int first = GetU16(bytes.data(), 2);
             size_t at = bytes.size();
             bytes.resize(at + 2);
             PutU16(bytes.data(), at, static_cast<uint16_t>(first + entries - 1));
-            stream.WriteRecord(kMulRK, bytes.size(), bytes.data());
+            stream.WriteRecord(XL_MULRK, bytes.size(), bytes.data());
         }
         bytes.resize(4);
         entries = 0;
@@ -70,7 +66,7 @@ void WriteNumber(CExcelRecordStream& stream, int row, int column, int xf, double
     unsigned char record[14];
     CellHeader(record, row, column, xf);
     PutDouble(record, 6, value);
-    stream.WriteRecord(kNumber, sizeof record, record);
+    stream.WriteRecord(XL_NUMBER, sizeof record, record);
 }
 
 void WriteLabel(CExcelRecordStream& stream, int row, int column, int xf, const char* text)
@@ -82,7 +78,7 @@ void WriteLabel(CExcelRecordStream& stream, int row, int column, int xf, const c
     CellHeader(record.data(), row, column, xf);
     PutU16(record.data(), 6, static_cast<uint16_t>(length));
     std::memcpy(record.data() + 9, text, length);
-    stream.WriteRecord(kLabel, record.size(), record.data());
+    stream.WriteRecord(XL_LABEL, record.size(), record.data());
 }
 
 } // namespace
@@ -149,7 +145,7 @@ void CExcelRow::WriteCells(CExcelRecordStream& stream, const CExcelSST& sharedSt
                 unsigned char record[10];
                 CellHeader(record, rowIndex, column, xf);
                 PutU32(record, 6, static_cast<uint32_t>(index));
-                stream.WriteRecord(kLabelSST, sizeof record, record);
+                stream.WriteRecord(XL_LABELSST, sizeof record, record);
             } else {
                 WriteLabel(stream, rowIndex, column, xf, text);
             }

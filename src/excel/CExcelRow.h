@@ -7,6 +7,7 @@
 
 #include "excel/CExcelRecord.h"
 #include "excel/COwningArray.h"
+#include "excel/RecordNames.h"
 
 class CellRow;
 class CExcelRecordStream;
@@ -14,7 +15,7 @@ class CExcelSST;
 
 class CExcelRow : public CExcelRecord {
 public:
-    static const uint16_t kRecordId = 0x0208;
+    static const uint16_t kRecordId = XL_ROW;
     static const int kSize = 16;
 
     CExcelRow(int rowIndex, const CellRow* sheetRow);

@@ -7,10 +7,10 @@
 #include "excel/CException.h"
 #include "excel/CExcelRecordStream.h"
 #include "excel/ExcelText.h"
+#include "excel/RecordNames.h"
 
 namespace {
 const size_t kRecordRoom = 8224;
-const uint16_t kSST = 0x00FC, kContinue = 0x003C, kExtSST = 0x00FF;
 
 // A read position in the merged payload that knows where CONTINUE records began.
 class SSTCursor
@@ -196,11 +196,11 @@ void CExcelSST::Write(CExcelRecordStream& stream) const
     };
 
     std::string record(payload, 0, 8);
-    uint16_t id = kSST;
+    uint16_t id = XL_SST;
     auto flush = [&]() {
         stream.WriteRecord(id, record.size(), record.data());
         record.clear();
-        id = kContinue;
+        id = XL_CONTINUE;
     };
     for (unsigned i = 0; i < count; ++i) {
         const size_t size = starts[i + 1] - starts[i];
@@ -232,5 +232,5 @@ void CExcelSST::Write(CExcelRecordStream& stream) const
     addExtEntry(0, 0);
     const size_t entries = (extsst.size() - 2) / 8;
     extsst.resize(entries <= 127 ? 1018 : 2042, '\0');
-    stream.WriteRecord(kExtSST, extsst.size(), extsst.data());
+    stream.WriteRecord(XL_EXTSST, extsst.size(), extsst.data());
 }

@@ -1,8 +1,5 @@
 #include "excel/CExcelSheet.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -13,31 +10,10 @@
 #include "excel/CExcelBook.h"
 #include "excel/CExcelFormatTable.h"
 #include "excel/ExcelText.h"
+#include "excel/RecordNames.h"
+#include "excel/RecordReader.h"
 
 namespace {
-enum : uint16_t {
-    kFormula = 0x0006,
-    kFormula4 = 0x0406,
-    kEOF = 0x000A,
-    kMulRK = 0x00BD,
-    kRString = 0x00D6,
-    kLabelSST = 0x00FD,
-    kDimensions = 0x0200,
-    kNumber = 0x0203,
-    kLabel = 0x0204,
-    kBoolErr = 0x0205,
-    kString = 0x0207,
-    kRK = 0x027E,
-    kBOF = 0x0809,
-};
-
-CStr HexOffset(size_t offset)
-{
-    char text[16];
-    snprintf(text, sizeof text, "%06x", static_cast<unsigned>(offset));
-    return CStr(text);
-}
-
 bool FitsInt(double x)
 {
     return x >= -2147483648.0 && x <= 2147483647.0;
@@ -138,55 +114,39 @@ const CExcelCell* CExcelSheet::GetCell(int row, int column) const
     return rows.Get(row)->Get(static_cast<size_t>(column));
 }
 
-// Reports when the percent changes; `nextAt` is where the next one begins,
-// so most records cost one comparison.
-void CExcelSheet::ReportProgress(size_t position, size_t length, size_t& nextAt)
-{
-    if (position < nextAt || !book || length == 0)
-        return;
-    const size_t percent = position * 100 / length;
-    nextAt = ((percent + 1) * length + 99) / 100;
-    book->ReportProgress(CStr("Reading sheet ") + name, static_cast<int>(percent));
-}
-
+// The position is at the sheet's BOF record (the book found it). Records
+// run to the EOF that closes it; an embedded chart brings its own BOF and
+// EOF inside the sheet, and its records belong to the chart.
 int CExcelSheet::Parse(const CByteBuffer& stream, size_t& position)
 {
-    const unsigned char* data = stream.Data();
-    const size_t length = stream.Length();
-    while (position + 2 <= length && GetU16(data, position) != kBOF)
-        position += 4;
-    if (position + 2 > length)
-        return 0;
-
+    RecordReader reader(stream, position, {"../src/excel/CExcelSheet", 396});
     int depth = 0;
-    size_t nextReport = 0;
     for (;;) {
-        const size_t header = position;
-        if (position + 4 > length)
-            throw CException(CStr("Record runs past the end of the stream, record @ offset ") +
-                             HexOffset(header));
-        const uint16_t id = GetU16(data, position);
-        const int16_t size = static_cast<int16_t>(GetU16(data, position + 2));
-        position += 4;
-        if (depth == 0 && id != kBOF)
+        // A sheet's records must end with its EOF.
+        if (!reader.Next())
+            reader.ThrowPastEnd(reader.Position());
+        if (depth == 0 && reader.Id() != XL_BOF) {
+            position = reader.Position();
             return 0;
-        ReportProgress(position, length, nextReport);
-        if (size < 0)
-            throw CException(CStr("Record size is negative, record @ offset ") + HexOffset(header),
-                             "../src/excel/CExcelSheet", 396);
-        if (id == kEOF && --depth == 0)
-            return 1;
-        if (position + size > length)
-            throw CException(CStr("Record runs past the end of the stream, record @ offset ") +
-                             HexOffset(header));
-        // Records of an embedded chart's substream belong to the chart.
-        if (id == kBOF) {
-            if (++depth == 1 && size >= 2)
-                biffVersion = GetU16(data, position);
-        } else if (depth == 1) {
-            HandleRecord(id, static_cast<size_t>(size), data + position);
         }
-        position += size;
+        int percent = 0;
+        if (book && reader.NewPercent(percent))
+            book->ReportProgress(CStr("Reading sheet ") + name, percent);
+        // Unlike the globals' EOF, the sheet's is refused with a negative size.
+        if (reader.Size() < 0)
+            reader.ThrowNegativeSize();
+        if (reader.Id() == XL_EOF && --depth == 0) {
+            position = reader.Position();
+            return 1;
+        }
+        const unsigned char* data = reader.Payload();
+        const size_t size = static_cast<size_t>(reader.Size());
+        if (reader.Id() == XL_BOF) {
+            if (++depth == 1 && size >= 2)
+                biffVersion = GetU16(data, 0);
+        } else if (depth == 1) {
+            HandleRecord(reader.Id(), size, data);
+        }
     }
 }
 
@@ -212,36 +172,18 @@ double CExcelSheet::DateSerial(double x) const
 void CExcelSheet::HandleRecord(uint16_t id, size_t size, const unsigned char* data)
 {
     switch (id) {
-    case kFormula:
-    case kFormula4: {
-        if (size < 14)
-            return;
-        const int row = GetU16(data, 0), column = GetU16(data, 2);
-        formulaRow = row;
-        formulaColumn = column;
-        stringPending = false;
-        if (data[12] == 0xFF && data[13] == 0xFF) {
-            if (data[6] == 1) {
-                const char text[2] = {static_cast<char>('0' + data[8]), 0};
-                SetCell(row, column, CVariant(text), nullptr);
-            } else if (data[6] == 2) {
-                SetCell(row, column, CVariant("ERROR"), nullptr);
-            } else if (data[6] == 0) {
-                stringPending = true;
-            }
-        } else {
-            SetCell(row, column, CVariant(GetDouble(data, 6)), nullptr);
-        }
+    case XL_FORMULA:
+    case XL_FORMULA4:
+        StoreFormulaResult(data, size);
         break;
-    }
-    case kString:
+    case XL_STRING:
         if (stringPending) {
             stringPending = false;
             const std::string text = RecordText(data, size, 0, 2, IsBiff8());
             SetCell(formulaRow, formulaColumn, CVariant(text.c_str()), nullptr);
         }
         break;
-    case kMulRK: {
+    case XL_MULRK: {
         if (size < 6)
             return;
         const int row = GetU16(data, 0), first = GetU16(data, 2);
@@ -254,7 +196,7 @@ void CExcelSheet::HandleRecord(uint16_t id, size_t size, const unsigned char* da
         }
         break;
     }
-    case kLabelSST: {
+    case XL_LABELSST: {
         if (size < 10 || !book)
             return;
         const uint32_t index = GetU32(data, 6);
@@ -263,36 +205,71 @@ void CExcelSheet::HandleRecord(uint16_t id, size_t size, const unsigned char* da
         SetCell(GetU16(data, 0), GetU16(data, 2), CVariant(book->GetSST().Get(index)), XFAt(data));
         break;
     }
-    case kDimensions:
+    case XL_DIMENSIONS:
         // Not used: the table spans the cells stored. The range counts in
         // cells that hold no value (a formatted blank far out), which must
         // cost nothing.
         break;
-    case kNumber:
+    case XL_NUMBER:
         if (size >= 14)
             SetCell(GetU16(data, 0), GetU16(data, 2), CVariant(GetDouble(data, 6)), XFAt(data));
         break;
-    case kLabel:
-    case kRString:
+    case XL_LABEL:
+    case XL_RSTRING:
         if (size >= 8) {
             const std::string text = RecordText(data, size, 6, 2, IsBiff8());
             SetCell(GetU16(data, 0), GetU16(data, 2), CVariant(text.c_str()), XFAt(data));
         }
         break;
-    case kBoolErr:
+    case XL_BOOLERR:
         // Not read: a boolean or an error value (#N/A) leaves the cell empty,
         // so no error is ever taken for a reading.
         break;
-    case kRK:
+    case XL_RK:
         if (size >= 10) {
             int integral = 0;
             const double x = DecodeRK(GetI32(data, 6), integral);
             SetNumber(GetU16(data, 0), GetU16(data, 2), x, integral, XFAt(data));
         }
         break;
-    case kBOF:
+    case XL_BOF:
         if (size >= 2)
             biffVersion = GetU16(data, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+// A FORMULA record holds its result in the 8 bytes from offset 6. A number
+// is stored there as a double; any other result sets the double's top two
+// bytes (12 and 13) to 0xFFFF, a NaN pattern no calculation stores, and
+// byte 6 then says what it is: 0 a text, which follows in a STRING record;
+// 1 a boolean, its value in byte 8; 2 an error, its code in byte 8; 3 an
+// empty text, which leaves the cell as it is.
+void CExcelSheet::StoreFormulaResult(const unsigned char* data, size_t size)
+{
+    if (size < 14)
+        return;
+    const int row = GetU16(data, 0), column = GetU16(data, 2);
+    formulaRow = row;
+    formulaColumn = column;
+    stringPending = false;
+    if (data[12] != 0xFF || data[13] != 0xFF) {
+        SetCell(row, column, CVariant(GetDouble(data, 6)), nullptr);
+        return;
+    }
+    switch (data[6]) {
+    case 0:
+        stringPending = true;
+        break;
+    case 1: {
+        const char text[2] = {static_cast<char>('0' + data[8]), 0};
+        SetCell(row, column, CVariant(text), nullptr);
+        break;
+    }
+    case 2:
+        SetCell(row, column, CVariant("ERROR"), nullptr);
         break;
     default:
         break;
@@ -395,60 +372,4 @@ void CExcelSheet::Resize(int rowCount, int newColumnCount)
     columnCount = newColumnCount;
     cellRoom -= freedRoom;
     textUnits -= freedText;
-}
-
-int CExcelSheet::ClearCells()
-{
-    recordStream.Reset();
-    for (size_t r = 0; r < rows.Count(); ++r) {
-        CellRow* cells = rows.Get(r);
-        for (size_t i = 0; i < cells->StoredCount(); ++i)
-            cells->CellAt(i).SetNull();
-    }
-    return RowCount();
-}
-
-int CExcelSheet::SetXFRange(CExcelXF* xf, int firstRow, int firstColumn, int lastRow, int lastColumn)
-{
-    if (RowCount() == 0 || ColumnCount() == 0)
-        return 0;
-    if (lastRow >= RowCount())
-        lastRow = RowCount() - 1;
-    if (lastColumn >= ColumnCount())
-        lastColumn = ColumnCount() - 1;
-    for (int r = firstRow < 0 ? 0 : firstRow; r <= lastRow; ++r) {
-        for (int c = firstColumn < 0 ? 0 : firstColumn; c <= lastColumn; ++c)
-            ProvideCell(r, c)->SetXF(xf);
-    }
-    return 1;
-}
-
-const char* CExcelSheet::NumberToText(double x, int xfIndex)
-{
-    int type = 0;
-    if (book && xfIndex >= 0 && xfIndex < book->GetFormats().XFCount())
-        type = book->GetNumericFormat(book->GetFormats().GetXF(xfIndex)->GetFormatIndex()).GetType();
-    CStr text;
-    if (type != CVariant::Date && type != CVariant::DateTime) {
-        char number[sizeof textBuffer];
-        snprintf(number, sizeof number, "%.10g", x);
-        text = number;
-    } else {
-        const CDateTime date(x);
-        text = date.DateText();
-        if (x != std::floor(x)) {
-            if (!text.IsEmpty())
-                text += ' ';
-            text += date.TimeText(false);
-        }
-    }
-    snprintf(textBuffer, sizeof textBuffer, "%s", text.c_str());
-    return textBuffer;
-}
-
-void RTrimControl(char* text)
-{
-    size_t n = strlen(text);
-    while (n > 0 && static_cast<unsigned char>(text[n - 1]) < 0x21)
-        text[--n] = 0;
 }

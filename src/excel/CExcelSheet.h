@@ -100,20 +100,23 @@ public:
     // outside the table.
     const CExcelCell* GetCell(int row, int column) const;
 
+    // Writer side (in CExcelSheetWriter.cpp): nothing that reads a workbook
+    // calls these. Write puts the sheet's substream into its record stream;
+    // `base` is where that substream will start in the workbook stream.
+    void Write(size_t base);
+    // Empties the record stream and makes every cell null; the row count.
     int ClearCells();
+    // Gives every cell of the range the XF; 0 for an empty table, else 1.
     int SetXFRange(CExcelXF* xf, int firstRow, int firstColumn, int lastRow, int lastColumn);
+    // x as the XF's number format shows it: "%.10g", or a date (and time).
     const char* NumberToText(double x, int xfIndex);
 
-    // Writer side: the sheet's substream into its record stream; `base` is
-    // where that substream will start in the workbook stream.
-    void Write(size_t base);
-
 private:
+    void StoreFormulaResult(const unsigned char* data, size_t size);
     CExcelXF* XFAt(const unsigned char* data) const;
     int FormatType(const CExcelXF* xf) const;
     double DateSerial(double x) const;
     bool IsBiff8() const { return biffVersion >= 0x0600; }
-    void ReportProgress(size_t position, size_t length, size_t& nextAt);
     // The cell at (row, column) of the table, made when there is none yet.
     CExcelCell* ProvideCell(int row, int column);
 
@@ -142,5 +145,5 @@ private:
     int formulaColumn;
 };
 
-// Cuts every trailing byte below 0x21 in place.
+// Writer side: cuts every trailing byte below 0x21 in place.
 void RTrimControl(char* text);

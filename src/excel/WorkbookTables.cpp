@@ -1,6 +1,8 @@
 #include "excel/WorkbookTables.h"
 
 #include <exception>
+#include <new>
+#include <string>
 
 #include "excel/CException.h"
 #include "excel/CExcelBook.h"
@@ -40,23 +42,53 @@ void CopySheet(const CExcelSheet& sheet, SheetTable& table)
 
 bool WorkbookTables::Load(const std::string& path)
 {
+    lastError.clear();
     try {
         CExcelBook book("");
-        const bool opened = book.Open(path.c_str()) != 0;
-        if (TableCells(book) > kMaxTableCells)
+        if (book.Open(path.c_str()) == 0) {
+            lastError = book.GetLastError().c_str();
             return false;
+        }
+        if (TableCells(book) > kMaxTableCells) {
+            lastError = "The workbook's tables would hold more than " + std::to_string(kMaxTableCells) + " cells";
+            return false;
+        }
         // Built aside, so a failure part way leaves the tables as they were.
         std::vector<SheetTable> loaded(static_cast<size_t>(book.SheetCount()));
         for (int i = 0; i < book.SheetCount(); ++i)
             CopySheet(*book.GetSheet(i), loaded[i]);
         for (SheetTable& table : loaded)
             sheets.push_back(std::move(table));
-        return opened;
-    } catch (const CException&) {
-        return false;
-    } catch (const std::exception&) {
-        return false;
+        return true;
     } catch (...) {
+        KeepReason(std::current_exception());
         return false;
+    }
+}
+
+void WorkbookTables::KeepReason(std::exception_ptr failure) noexcept
+{
+    try {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const CException& e) {
+            lastError = e.GetMessage().c_str();
+        } catch (const std::bad_alloc&) {
+            lastError = "Not enough memory to read the workbook";
+        } catch (const std::exception& e) {
+            lastError = e.what();
+        } catch (...) {
+            lastError = "Unknown error";
+        }
+        // One line: a message may hold line breaks ("Error parsing Workbook
+        // records:\n...").
+        for (char& c : lastError)
+            if (c == '\n' || c == '\r')
+                c = ' ';
+        while (!lastError.empty() && lastError.back() == ' ')
+            lastError.pop_back();
+    } catch (...) {
+        // No memory even for the reason: the false result says enough.
+        lastError.clear();
     }
 }

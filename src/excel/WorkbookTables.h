@@ -2,6 +2,7 @@
 // workbook as a rectangular table of cell texts (8-bit, Windows-1252).
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ public:
     // false for anything that cannot be read, without throwing.
     bool Load(const std::string& path);
     int GetCount() const { return static_cast<int>(sheets.size()); }
+    // Why the last Load returned false, on one line (8-bit text; a path in
+    // it is as the file system gives it); "" after a Load that succeeded.
+    const std::string& GetLastError() const { return lastError; }
 
     std::vector<SheetTable> sheets;
+
+private:
+    // The reason of a failure thrown inside Load.
+    void KeepReason(std::exception_ptr failure) noexcept;
+
+    std::string lastError;
 };

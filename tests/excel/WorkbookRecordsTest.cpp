@@ -3,6 +3,7 @@
 // importer uses.
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <unistd.h>
 #include <string>
@@ -228,6 +229,64 @@ TEST(WorkbookRecords, FailuresCarryTheirMessages)
         WorkbookTables tables;
         EXPECT_FALSE(tables.Load(AsFile(c.stream)));
         EXPECT_EQ(tables.GetCount(), 0);
+        // The reason passed on: the same text, on one line.
+        std::string oneLine = c.message;
+        for (char& ch : oneLine)
+            ch = ch == '\n' ? ' ' : ch;
+        EXPECT_EQ(tables.GetLastError(), oneLine.substr(0, oneLine.find_last_not_of(' ') + 1));
+    }
+}
+
+TEST(WorkbookRecords, LoadTellsWhyItFailed)
+{
+    auto inFile = [](const std::string& stream) { return [stream] { return AsFile(stream); }; };
+    const struct {
+        const char* what;
+        std::function<std::string()> path;
+        std::string reason;
+    } cases[] = {
+        {"no such file", [] { return std::string("/nonexistent/folder/book.xls"); },
+         "Can't open Excel file '/nonexistent/folder/book.xls'"},
+        {"not a compound document", [] { return WriteTempFile("text.xls", "just some text, not a workbook"); },
+         "Can't read Excel file header"},
+        {"no sheets", inFile(BOF(0x0600, 0x0005) + EOFRecord()), "No sheets found"},
+        // The sheet's BOF takes 20 bytes, the RK 14: the missing header is at 34.
+        {"a sheet without its EOF", inFile(BOF(0x0600, 0x0010) + Record(0x027E, Cell(0, 0, 0).U32(6))),
+         "Record runs past the end of the stream, record @ offset 000022"},
+    };
+    WorkbookTables tables;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(tables.Load(c.path()));
+        EXPECT_EQ(tables.GetLastError(), c.reason);
+    }
+    ASSERT_TRUE(tables.Load(AsFile(OneSheet(Record(0x027E, Cell(0, 0, 0).U32(6))))));
+    EXPECT_EQ(tables.GetLastError(), "") << "a load that succeeds leaves no reason";
+}
+
+// Where the globals and a sheet differ in framing their records: the
+// globals end quietly at the stream's end and never look at their EOF's
+// size; a sheet must end with its EOF, whose size is checked like any other.
+TEST(WorkbookRecords, RecordFramingAtTheEdges)
+{
+    const struct {
+        const char* what;
+        std::string stream;
+        std::string error; // "" when the open does not throw
+    } cases[] = {
+        {"globals without an EOF", BOF(0x0600, 0x0005) + Record(0x0042, Bytes().U16(1252)), ""},
+        {"globals whose EOF has a negative size", BOF(0x0600, 0x0005) + Bytes().U16(0x000A).U16(0x8000).data, ""},
+        {"a sheet whose EOF has a negative size", BOF(0x0600, 0x0010) + Bytes().U16(0x000A).U16(0x8000).data,
+         "Error in file ../src/excel/CExcelSheet[396]: Record size is negative, record @ offset 000014"},
+        {"a sheet record running past the stream", BOF(0x0600, 0x0010) + Bytes().U16(0x027E).U16(100).data,
+         "Record runs past the end of the stream, record @ offset 000014"},
+        {"an embedded chart's EOF with a negative size",
+         BOF(0x0600, 0x0010) + BOF(0x0600, 0x0020) + Bytes().U16(0x000A).U16(0xFFFF).data,
+         "Error in file ../src/excel/CExcelSheet[396]: Record size is negative, record @ offset 000028"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(OpenError(c.stream), c.error);
     }
 }
 
