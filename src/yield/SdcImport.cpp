@@ -85,6 +85,20 @@ std::string NativePath(const wxString& path)
     return std::string(path.fn_str());
 }
 
+// After the line that names the file: why the reader could not load it.
+// The reason is English text, perhaps with the path as the file system
+// gives it.
+void LogLoadFailure(const WorkbookTables& book, Reporter& reporter)
+{
+    const std::string& reason = book.GetLastError();
+    if (reason.empty())
+        return;
+    wxString text = wxString::FromUTF8(reason.data(), reason.size());
+    if (text.empty())
+        text = FromCp1252(reason);
+    reporter.Log(wxS("Grund: ") + text + wxS("\n"));
+}
+
 // --- day yields ----------------------------------------------------------
 
 enum class DayFile { Skipped, Read, SeveralSheets };
@@ -128,6 +142,7 @@ DayFile ReadDayWorkbook(const wxString& dir, const wxString& name, const Setting
     WorkbookTables book;
     if (!book.Load(NativePath(path))) {
         reporter.Log(wxS("Probelme mit der Datei ") + name + wxS("\n"));
+        LogLoadFailure(book, reporter);
         return DayFile::Skipped;
     }
     if (book.GetCount() != 1) {
@@ -232,6 +247,7 @@ bool ReadPowerWorkbook(const wxString& dir, const wxString& name, const Settings
     WorkbookTables book;
     if (!Readable(path) || !book.Load(NativePath(path))) {
         reporter.Log(wxString::FromUTF8("Probelme beim Öffnen der Datei ") + name + wxS("\n"));
+        LogLoadFailure(book, reporter);
         return true;
     }
     const SheetTable* sheet = TotalSheet(book, s);

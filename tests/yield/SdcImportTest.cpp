@@ -196,13 +196,13 @@ TEST_F(SdcImport, DayFileFailures)
          nullptr},
         {"only a damaged day-yield workbook",
          [](SdcImport& t) { t.WriteText(wxS("SDT_06.xls"), "not a workbook"); }, false,
-         wxS("Probelme mit der Datei SDT_06.xls\nKeine SDT-Datei eingelesen.\n"), nullptr},
+         wxS("Probelme mit der Datei SDT_06.xls\nGrund: Can't read Excel file header\nKeine SDT-Datei eingelesen.\n"), nullptr},
         {"a damaged workbook beside a good one",
          [](SdcImport& t) {
              t.WriteText(wxS("SDT_06.xls"), "not a workbook");
              t.Write(wxS("SDT_07.xls"), {DaySheet({{"2007-05-02", "3"}})});
          },
-         true, wxS("Probelme mit der Datei SDT_06.xls\nDatei einlesen: SDT_07.xls\n"), nullptr},
+         true, wxS("Probelme mit der Datei SDT_06.xls\nGrund: Can't read Excel file header\nDatei einlesen: SDT_07.xls\n"), nullptr},
         {"two worksheets stop the import",
          [](SdcImport& t) {
              t.Write(wxS("SDT_06.xls"), {DaySheet({{"2007-05-02", "3"}}), Sheet{"Blatt2", {{Text("x")}}}});
@@ -386,7 +386,7 @@ TEST_F(SdcPowerImport, SheetsWithoutPowerData)
     EXPECT_TRUE(reporter.log.Contains(wxS("Die Datei SDM_0701.xls") + noData)) << reporter.log;
     EXPECT_TRUE(reporter.log.Contains(wxS("Die Datei SDM_0702.xls") + noData));
     EXPECT_TRUE(reporter.log.Contains(wxS("Die Datei SDM_0703.xls") + noData));
-    EXPECT_TRUE(reporter.log.Contains(U8("Probelme beim Öffnen der Datei SDM_0705.xls\n")));
+    EXPECT_TRUE(reporter.log.Contains(U8("Probelme beim Öffnen der Datei SDM_0705.xls\nGrund: Can't read Excel file header\n")));
     ASSERT_EQ(model.totalPoints.size(), 1u);
     EXPECT_DOUBLE_EQ(model.totalPoints[0].value, 1);
 }
