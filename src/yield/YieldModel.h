@@ -59,7 +59,6 @@ class PointsByDay {
 public:
     explicit PointsByDay(const PointArray& source);
     int Select(const wxDateTime& day, PointArray& out) const;
-    bool empty() const { return readings_.empty(); }
 
 private:
     struct Reading {
