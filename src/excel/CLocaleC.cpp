@@ -18,25 +18,20 @@ locale_t CLocale()
     return c;
 }
 
-// Switches the calling thread to the C locale for its lifetime.
-class ThreadLocaleC {
-public:
-    ThreadLocaleC() : previous_(uselocale(CLocale())) {}
-    ~ThreadLocaleC() { uselocale(previous_); }
-    ThreadLocaleC(const ThreadLocaleC&) = delete;
-    ThreadLocaleC& operator=(const ThreadLocaleC&) = delete;
-
-private:
-    locale_t previous_;
-};
-
 } // namespace
+
+CLocaleScope::CLocaleScope() : previous(uselocale(CLocale())) {}
+
+CLocaleScope::~CLocaleScope()
+{
+    uselocale(previous);
+}
 
 int FormatC(char* buf, size_t size, const char* format, ...)
 {
     if (size == 0)
         return 0;
-    ThreadLocaleC scope;
+    CLocaleScope scope;
     va_list args;
     va_start(args, format);
     int n = vsnprintf(buf, size, format, args);

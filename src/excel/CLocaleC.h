@@ -1,9 +1,25 @@
 #pragma once
 // Formatting and parsing of numbers and dates in the C locale, whatever locale
-// the process runs in: cell texts must not change with the desktop's settings.
+// the process runs in: cell texts, pages and the settings file must not
+// change with the desktop's settings. The program's one door to the C
+// locale, for the workbook reader and the layers above it.
 
 #include <cstddef>
 #include <ctime>
+#include <locale.h>
+
+// Switches the calling thread to the C locale while it lives, for the
+// printf and strtod family.
+class CLocaleScope {
+public:
+    CLocaleScope();
+    ~CLocaleScope();
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t previous;
+};
 
 // printf-style formatting into buf (always NUL-terminated); returns the length written.
 int FormatC(char* buf, size_t size, const char* format, ...)

@@ -1,14 +1,13 @@
 #include "excel/CStr.h"
 
 #include "excel/CByteBuffer.h"
+#include "excel/CLocaleC.h"
 
 #include <cerrno>
 #include <climits>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <new>
 #include <utility>
 
@@ -54,22 +53,15 @@ bool IsPunct(unsigned char c) { return c > ' ' && c < 127 && !IsAlnum(c); }
 char ToLower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 char ToUpper(char c) { return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
-locale_t CLocale()
-{
-    static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return locale;
-}
-
 // printf under the C locale whatever the program's locale is.
 template <typename... Args>
 char* FormatBlock(const char* format, Args... args)
 {
-    locale_t previous = uselocale(CLocale());
+    CLocaleScope scope;
     int n = std::snprintf(nullptr, 0, format, args...);
     char* block = NewBlock(n > 0 ? static_cast<size_t>(n) : 0);
     if (n > 0)
         std::snprintf(block, static_cast<size_t>(n) + 1, format, args...);
-    uselocale(previous);
     return block;
 }
 
@@ -455,7 +447,7 @@ double CStr::ToReal(float fallback) const
     if (trimmed.IsEmpty())
         return fallback;
     errno = 0;
-    double value = strtod_l(trimmed.text, nullptr, CLocale());
+    double value = StrtodC(trimmed.text, nullptr);
     return errno == ERANGE ? static_cast<double>(fallback) : value;
 }
 

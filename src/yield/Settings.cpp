@@ -1,14 +1,13 @@
 #include "yield/Settings.h"
 
 #include <climits>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <sys/stat.h>
 #include <variant>
 #include <wx/filename.h>
 
+#include "excel/CLocaleC.h"
 #include "yield/Reporter.h"
 #include "yield/SecretBox.h"
 #include "yield/SettingsStore.h"
@@ -180,10 +179,9 @@ bool ParseSwitch(const wxString& text, bool& field)
 // nan, inf and overflows are no numbers here: the field keeps its value.
 bool ParseNumber(const wxString& text, double& field)
 {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     const wxScopedCharBuffer utf8 = text.utf8_str();
     char* end = nullptr;
-    const double number = strtod_l(utf8.data(), &end, cLocale);
+    const double number = StrtodC(utf8.data(), &end);
     if (!std::isfinite(number))
         return false;
     field = number;

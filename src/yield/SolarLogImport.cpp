@@ -1,10 +1,9 @@
 #include "yield/SolarLogImport.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
 #include <vector>
 
+#include "excel/CLocaleC.h"
 #include "yield/Encoding.h"
 #include "yield/HttpFetcher.h"
 #include "yield/Reporter.h"
@@ -26,9 +25,8 @@ constexpr size_t kQuotedLineLength = 200;
 // "C" locale (no number gives 0). False for "nan", "inf" and overflows.
 bool LeadingNumber(const wxString& text, double& value)
 {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     const std::string bytes = ToCp1252(text);
-    value = strtod_l(bytes.c_str(), nullptr, cLocale);
+    value = StrtodC(bytes.c_str(), nullptr);
     return std::isfinite(value);
 }
 

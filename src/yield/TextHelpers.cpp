@@ -1,23 +1,10 @@
 #include "yield/TextHelpers.h"
 
-#include <clocale>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <locale.h>
 #include <wx/crt.h>
 #include <wx/tokenzr.h>
 
-namespace {
-
-// A "C" locale object, so number text never follows the desktop's locale.
-locale_t CLocale()
-{
-    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return loc;
-}
-
-} // namespace
+#include "excel/CLocaleC.h"
 
 wxArrayString SplitString(const wxString& text, const wxString& delimiters)
 {
@@ -41,7 +28,7 @@ bool ParseDecimal(const wxString& text, double& value)
     wxString s(text);
     s.Replace(wxS(","), wxS("."));
     const wxScopedCharBuffer utf8 = s.utf8_str();
-    const double parsed = strtod_l(utf8.data(), nullptr, CLocale());
+    const double parsed = StrtodC(utf8.data(), nullptr);
     if (!std::isfinite(parsed))
         return false;
     value = parsed;
@@ -57,10 +44,8 @@ double ParseDecimal(const wxString& text)
 
 wxString FormatDouble(const char* format, double x)
 {
-    const locale_t old = uselocale(CLocale());
     char buf[512];
-    std::snprintf(buf, sizeof buf, format, x);
-    uselocale(old);
+    FormatC(buf, sizeof buf, format, x);
     return wxString::FromAscii(buf);
 }
 
