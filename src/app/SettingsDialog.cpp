@@ -131,24 +131,6 @@ void RemoveAllRows(wxGrid* grid)
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(SettingsDialog, wxDialog)
-    EVT_CLOSE(SettingsDialog::OnClose)
-    EVT_GRID_CMD_CELL_CHANGED(1446, SettingsDialog::OnGridCellChange)
-    EVT_BUTTON(1448, SettingsDialog::OnDeleteDiaryEntries)
-    EVT_BUTTON(1447, SettingsDialog::OnAddDiaryEntry)
-    EVT_BUTTON(1427, SettingsDialog::OnBannerBackground)
-    EVT_BUTTON(1428, SettingsDialog::OnBannerForeground)
-    EVT_BUTTON(1390, SettingsDialog::OnEditCssFile)
-    EVT_BUTTON(1389, SettingsDialog::OnBrowseCssFile)
-    EVT_BUTTON(1412, SettingsDialog::OnDeletePanelRows)
-    EVT_BUTTON(1411, SettingsDialog::OnAddPanelRow)
-    EVT_BUTTON(1404, SettingsDialog::OnChartBackground)
-    EVT_BUTTON(1241, SettingsDialog::OnBrowseOutputDir)
-    EVT_BUTTON(1230, SettingsDialog::OnBrowseInputDir)
-    EVT_RADIOBUTTON(1540, SettingsDialog::OnSourceSolarLog)
-    EVT_RADIOBUTTON(1539, SettingsDialog::OnSourceSdc)
-wxEND_EVENT_TABLE()
-
 SettingsDialog::SettingsDialog(wxWindow* parent, Settings& settings, Reporter& reporter, Launcher& launcher,
                                const RunState& runState, wxWindowID id, const wxString& title,
                                const wxPoint& pos, const wxSize& size, long style)
@@ -159,8 +141,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, Settings& settings, Reporter& r
       runState(runState)
 {
     CreateGUIControls();
-    Bind(wxEVT_BUTTON, &SettingsDialog::OnOk, this, wxID_OK);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!this->runState.Busy()); }, wxID_OK);
+    BindHandlers();
 }
 
 wxString SettingsBusyText()
@@ -170,6 +151,27 @@ wxString SettingsBusyText()
 }
 
 SettingsDialog::~SettingsDialog() = default;
+
+void SettingsDialog::BindHandlers()
+{
+    Bind(wxEVT_CLOSE_WINDOW, &SettingsDialog::OnClose, this);
+    Bind(wxEVT_GRID_CELL_CHANGED, &SettingsDialog::OnGridCellChange, this, ID_DIARY_GRID);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnDeleteDiaryEntries, this, ID_DELETE_DIARY_ENTRIES);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnAddDiaryEntry, this, ID_ADD_DIARY_ENTRY);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnBannerBackground, this, ID_BANNER_BACKGROUND);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnBannerForeground, this, ID_BANNER_FOREGROUND);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnEditCssFile, this, ID_EDIT_CSS_FILE);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnBrowseCssFile, this, ID_BROWSE_CSS_FILE);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnDeletePanelRows, this, ID_DELETE_PANEL_ROWS);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnAddPanelRow, this, ID_ADD_PANEL_ROW);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnChartBackground, this, ID_CHART_BACKGROUND);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnBrowseOutputDir, this, ID_BROWSE_OUTPUT_DIR);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnBrowseInputDir, this, ID_BROWSE_INPUT_DIR);
+    Bind(wxEVT_RADIOBUTTON, &SettingsDialog::OnSourceSolarLog, this, ID_SOURCE_SOLARLOG);
+    Bind(wxEVT_RADIOBUTTON, &SettingsDialog::OnSourceSdc, this, ID_SOURCE_SDC);
+    Bind(wxEVT_BUTTON, &SettingsDialog::OnOk, this, wxID_OK);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!this->runState.Busy()); }, wxID_OK);
+}
 
 void SettingsDialog::CreateGUIControls()
 {
@@ -264,12 +266,12 @@ void SettingsDialog::CreateConfigurationPage(wxPanel* page)
     behaviourGrid = new wxFlexGridSizer(0, 2, 0, 0);
     Put(behaviour, behaviourGrid, C);
 
-    WxRadioButtonSDC = ShowWholeText(new wxRadioButton(page, 1539, wxS("Sunny Data Control"), wxPoint(10, 20),
-                                                       wxSize(113, 17), 0, wxDefaultValidator,
+    WxRadioButtonSDC = ShowWholeText(new wxRadioButton(page, ID_SOURCE_SDC, wxS("Sunny Data Control"),
+                                                       wxPoint(10, 20), wxSize(113, 17), 0, wxDefaultValidator,
                                                        wxS("WxRadioButtonSDC")));
     Put(source, WxRadioButtonSDC, E);
-    WxRadioButtonSL = ShowWholeText(new wxRadioButton(page, 1540, wxS("SolarLog"), wxPoint(133, 20),
-                                                      wxSize(113, 17), 0, wxDefaultValidator,
+    WxRadioButtonSL = ShowWholeText(new wxRadioButton(page, ID_SOURCE_SOLARLOG, wxS("SolarLog"),
+                                                      wxPoint(133, 20), wxSize(113, 17), 0, wxDefaultValidator,
                                                       wxS("WxRadioButtonSL")));
     Put(source, WxRadioButtonSL, E);
     // GTK always keeps one button of a group checked: this hidden one stands
@@ -285,7 +287,8 @@ void SettingsDialog::CreateConfigurationPage(wxPanel* page)
         "Verzeichnis, in dem sich die Ertragsdaten SDT...xls befinden\n F\xC3\xBCr Solarlog: URL (http:://, wo "
         "sich die days.csv befindet)"));
     Put(inputDir, WxEditInputFile, C);
-    WxButtonInputFile = Button(page, 1230, wxS("..."), wxPoint(514, 20), wxSize(36, 25), wxS("WxButtonInputFile"));
+    WxButtonInputFile = Button(page, ID_BROWSE_INPUT_DIR, wxS("..."), wxPoint(514, 20), wxSize(36, 25),
+                               wxS("WxButtonInputFile"));
     Put(inputDir, WxButtonInputFile, C);
 
     WxStaticText23 = Label(page, 1237,
@@ -303,7 +306,8 @@ void SettingsDialog::CreateConfigurationPage(wxPanel* page)
                            Ascii(&settings.OutputDir));
     WxEditOutputDir->SetToolTip(wxS("Verzeichnis, in das die Reports geschrieben werden"));
     Put(output, WxEditOutputDir, C);
-    WxButtonOutputDir = Button(page, 1241, wxS("..."), wxPoint(516, 20), wxSize(33, 25), wxS("WxButtonOutputDir"));
+    WxButtonOutputDir = Button(page, ID_BROWSE_OUTPUT_DIR, wxS("..."), wxPoint(516, 20), wxSize(33, 25),
+                               wxS("WxButtonOutputDir"));
     Put(output, WxButtonOutputDir, C);
 
     WxCheckBoxAutoReport = Check(page, 1258, wxS("Verwerking data bij Programmastart"), wxPoint(21, 5),
@@ -418,8 +422,8 @@ void SettingsDialog::CreateDesignPage(wxPanel* page)
     WxEditHoehe = Edit(page, 1401, wxPoint(308, 22), wxSize(121, 21), wxS("WxEditHoehe"),
                        IntegerValidator(&settings.ImageHeight));
     Put(chart, WxEditHoehe, C);
-    WxButtonGHintergrund = Button(page, 1404, wxS("Achtergrondkleur"), wxPoint(439, 20), wxSize(105, 25),
-                                  wxS("WxButtonGHintergrund"));
+    WxButtonGHintergrund = Button(page, ID_CHART_BACKGROUND, wxS("Achtergrondkleur"), wxPoint(439, 20),
+                                  wxSize(105, 25), wxS("WxButtonGHintergrund"));
     Put(chart, WxButtonGHintergrund, C);
 
     WxEditBild = Edit(page, 1403, wxPoint(10, 20), wxSize(329, 21), wxS("WxEditBild"), Ascii(&settings.Bild));
@@ -436,18 +440,22 @@ void SettingsDialog::CreateDesignPage(wxPanel* page)
     Put(panels, PanelDataGrid, C);
     auto* panelButtons = new wxBoxSizer(wxVERTICAL);
     Put(panels, panelButtons, C);
-    WxBitmapButton1 = ImageButton(page, 1411, settings_add_xpm, wxPoint(5, 5), wxS("WxBitmapButton1"));
+    WxBitmapButton1 =
+        ImageButton(page, ID_ADD_PANEL_ROW, settings_add_xpm, wxPoint(5, 5), wxS("WxBitmapButton1"));
     Put(panelButtons, WxBitmapButton1, C);
-    WxBitmapButton2 = ImageButton(page, 1412, settings_delete_xpm, wxPoint(5, 47), wxS("WxBitmapButton2"));
+    WxBitmapButton2 =
+        ImageButton(page, ID_DELETE_PANEL_ROWS, settings_delete_xpm, wxPoint(5, 47), wxS("WxBitmapButton2"));
     Put(panelButtons, WxBitmapButton2, C);
 
     WxEditCSS = Edit(page, 1388, wxPoint(10, 22), wxSize(332, 21), wxS("WxEditCSS"), Plain(&settings.CSSFile));
     WxEditCSS->SetToolTip(wxS("Diese Datei wird beim Erzeugen des Reports in das AUsgabeverzeichnis kopiert und "
                               "bestimmt das Ausehen der Reports"));
     Put(css, WxEditCSS, C);
-    WxButtonCSS = Button(page, 1389, wxS("..."), wxPoint(352, 20), wxSize(34, 24), wxS("WxButtonCSS"));
+    WxButtonCSS =
+        Button(page, ID_BROWSE_CSS_FILE, wxS("..."), wxPoint(352, 20), wxSize(34, 24), wxS("WxButtonCSS"));
     Put(css, WxButtonCSS, C);
-    WxButtonEditCss = Button(page, 1390, wxS("Aanpassen"), wxPoint(396, 20), wxSize(57, 25), wxS("WxButtonEditCss"));
+    WxButtonEditCss = Button(page, ID_EDIT_CSS_FILE, wxS("Aanpassen"), wxPoint(396, 20), wxSize(57, 25),
+                             wxS("WxButtonEditCss"));
     Put(css, WxButtonEditCss, C);
 
     WxStaticText17 = Label(page, 1419, wxS("Breed "), wxPoint(10, 41), wxS("WxStaticText17"));
@@ -471,11 +479,11 @@ void SettingsDialog::CreateDesignPage(wxPanel* page)
     Put(banner, WxStaticText19, C);
     auto* colourButtons = new wxBoxSizer(wxVERTICAL);
     Put(banner, colourButtons, C);
-    WxButtonVordergrund = Button(page, 1428, wxS("Voorgrondkleur  "), wxPoint(5, 5), wxSize(111, 25),
-                                 wxS("WxButtonVordergrund"));
+    WxButtonVordergrund = Button(page, ID_BANNER_FOREGROUND, wxS("Voorgrondkleur  "), wxPoint(5, 5),
+                                 wxSize(111, 25), wxS("WxButtonVordergrund"));
     Put(colourButtons, WxButtonVordergrund, C);
-    WxButtonHintergrund = Button(page, 1427, wxS("Achtergrondkleur"), wxPoint(5, 40), wxSize(111, 25),
-                                 wxS("WxButtonHintergrund"));
+    WxButtonHintergrund = Button(page, ID_BANNER_BACKGROUND, wxS("Achtergrondkleur"), wxPoint(5, 40),
+                                 wxSize(111, 25), wxS("WxButtonHintergrund"));
     Put(colourButtons, WxButtonHintergrund, C);
 }
 
@@ -525,10 +533,11 @@ void SettingsDialog::CreateExpertPage(wxPanel* page)
 void SettingsDialog::CreateDiaryPage(wxPanel* page)
 {
     WxBitmapButtonAddComment =
-        ImageButton(page, 1447, settings_add_xpm, wxPoint(573, 32), wxS("WxBitmapButtonAddComment"));
-    WxBitmapButton3 = ImageButton(page, 1448, settings_delete_xpm, wxPoint(573, 78), wxS("WxBitmapButton3"));
+        ImageButton(page, ID_ADD_DIARY_ENTRY, settings_add_xpm, wxPoint(573, 32), wxS("WxBitmapButtonAddComment"));
+    WxBitmapButton3 =
+        ImageButton(page, ID_DELETE_DIARY_ENTRIES, settings_delete_xpm, wxPoint(573, 78), wxS("WxBitmapButton3"));
     const wxFont small(7, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
-    DiaryGrid = Grid(page, 1446, wxPoint(13, 14), wxSize(545, 409), 200, 25, 30, 25, 1, 2, &small);
+    DiaryGrid = Grid(page, ID_DIARY_GRID, wxPoint(13, 14), wxSize(545, 409), 200, 25, 30, 25, 1, 2, &small);
     DiaryGrid->SetName(wxS("DiaryGrid"));
 }
 

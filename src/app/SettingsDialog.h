@@ -32,6 +32,24 @@ constexpr long kSettingsDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | 
 // colours, grids, serial numbers, data source).
 class SettingsDialog : public wxDialog {
 public:
+    // Ids of the controls whose events the dialog handles.
+    enum ControlId {
+        ID_BROWSE_INPUT_DIR = 1230,      // WxButtonInputFile
+        ID_BROWSE_OUTPUT_DIR = 1241,     // WxButtonOutputDir
+        ID_BROWSE_CSS_FILE = 1389,       // WxButtonCSS
+        ID_EDIT_CSS_FILE = 1390,         // WxButtonEditCss
+        ID_CHART_BACKGROUND = 1404,      // WxButtonGHintergrund
+        ID_ADD_PANEL_ROW = 1411,         // WxBitmapButton1
+        ID_DELETE_PANEL_ROWS = 1412,     // WxBitmapButton2
+        ID_BANNER_BACKGROUND = 1427,     // WxButtonHintergrund
+        ID_BANNER_FOREGROUND = 1428,     // WxButtonVordergrund
+        ID_DIARY_GRID = 1446,            // DiaryGrid
+        ID_ADD_DIARY_ENTRY = 1447,       // WxBitmapButtonAddComment
+        ID_DELETE_DIARY_ENTRIES = 1448,  // WxBitmapButton3
+        ID_SOURCE_SDC = 1539,            // WxRadioButtonSDC
+        ID_SOURCE_SOLARLOG = 1540,       // WxRadioButtonSL
+    };
+
     // While runState is busy, OK is refused: the run uses these settings.
     SettingsDialog(wxWindow* parent, Settings& settings, Reporter& reporter, Launcher& launcher,
                    const RunState& runState, wxWindowID id = 1, const wxString& title = wxS("Instellingen "),
@@ -155,6 +173,9 @@ private:
     void CreateFtpPage(wxPanel* page);
     void CreateExpertPage(wxPanel* page);
     void CreateDiaryPage(wxPanel* page);
+    // Routes the close request, the buttons, the diary's cell edits and the
+    // source switch to their handlers, declared below.
+    void BindHandlers();
 
     void OnClose(wxCloseEvent& event);
     void OnGridCellChange(wxGridEvent& event);
@@ -181,7 +202,6 @@ private:
     wxFileDialog* cssChooser = nullptr;
 
     wxDECLARE_CLASS(SettingsDialog);
-    wxDECLARE_EVENT_TABLE();
 };
 
 // The refusal of the settings while a run or an upload is in progress.

@@ -9,14 +9,6 @@
 #include "app/WindowReporter.h"
 #include "yield/TextHelpers.h"
 
-wxBEGIN_EVENT_TABLE(DecimalValidator, wxTextValidator)
-    EVT_CHAR(DecimalValidator::OnChar)
-wxEND_EVENT_TABLE()
-
-wxBEGIN_EVENT_TABLE(IntegerValidator, wxTextValidator)
-    EVT_CHAR(IntegerValidator::OnChar)
-wxEND_EVENT_TABLE()
-
 namespace {
 
 // Blanks skipped and a leading "+" dropped, as the C library's scan does;
@@ -65,7 +57,10 @@ void FilterKey(wxKeyEvent& event, bool passes)
 
 // ---- DecimalValidator
 
-DecimalValidator::DecimalValidator(double* value) : wxTextValidator(wxFILTER_NONE), value(value) {}
+DecimalValidator::DecimalValidator(double* value) : wxTextValidator(wxFILTER_NONE), value(value)
+{
+    Bind(wxEVT_CHAR, &DecimalValidator::OnChar, this);
+}
 
 DecimalValidator::~DecimalValidator() = default;
 
@@ -132,7 +127,10 @@ void DecimalValidator::OnChar(wxKeyEvent& event)
 
 // ---- IntegerValidator
 
-IntegerValidator::IntegerValidator(int* value) : wxTextValidator(wxFILTER_NONE), value(value) {}
+IntegerValidator::IntegerValidator(int* value) : wxTextValidator(wxFILTER_NONE), value(value)
+{
+    Bind(wxEVT_CHAR, &IntegerValidator::OnChar, this);
+}
 
 IntegerValidator::~IntegerValidator() = default;
 

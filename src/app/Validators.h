@@ -26,7 +26,6 @@ private:
     void OnChar(wxKeyEvent& event);
 
     double* value;
-    wxDECLARE_EVENT_TABLE();
 };
 
 // Binds a numeric edit to an int: plain digits, only digits typed.
@@ -50,5 +49,4 @@ private:
     void OnChar(wxKeyEvent& event);
 
     int* value;
-    wxDECLARE_EVENT_TABLE();
 };
