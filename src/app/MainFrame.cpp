@@ -25,7 +25,8 @@
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style, const wxArrayString& args)
     : wxFrame(parent, id, title, pos, size, style, wxS("frame")),
-      reporter(std::make_unique<WindowReporter>(this)),
+      windowReporter(std::make_unique<WindowReporter>(this)),
+      reporter(std::make_unique<MessageRoute>(*windowReporter)),
       toolkitLog(std::make_unique<ToolkitLogRoute>(*reporter, [this] { return Unattended(); })),
       importer(std::make_unique<SourceImporter>()),
       siteWindow(std::make_unique<FrameSiteWindow>(*this)),
@@ -73,7 +74,7 @@ void MainFrame::CreateGUIControls()
     statusBar = new wxStatusBar(this, ID_STATUS_BAR, wxSTB_SIZEGRIP, wxS("statusBar"));
     toolBar = new wxToolBar(this, ID_TOOL_BAR, wxPoint(0, 0), wxSize(789, 49), wxTB_HORIZONTAL | wxNO_BORDER,
                             wxS("toolbar"));
-    reporter->AttachControls(WxMemoLog, statusBar);
+    windowReporter->AttachControls(WxMemoLog, statusBar);
 
     AddMainTools(toolBar);
     timer.SetOwner(this, ID_TIMER);
@@ -204,10 +205,7 @@ void MainFrame::OnMakeReport(wxCommandEvent&)
 
 void MainFrame::OnTimer(wxTimerEvent&)
 {
-    {
-        UnattendedScope unattended(*reporter);
-        reportRun->Tick();
-    }
+    reportRun->Tick();
     AfterBusy();
 }
 

@@ -43,8 +43,6 @@ public:
     // queued it has returned and the event loop runs.
     void PostCommand(int id);
 
-    WindowReporter& Reporter() { return *reporter; }
-
     // The report run as a confirmed settings dialog starts it: no busy
     // cursor, charts and site only after a successful import.
     void RunReportAfterSettings();
@@ -114,7 +112,10 @@ private:
     // settings it uses must not change under it.
     bool RefuseWhileBusy();
 
-    std::unique_ptr<WindowReporter> reporter;
+    std::unique_ptr<WindowReporter> windowReporter;
+    // What the program tells the user goes this way: boxes go to the log
+    // while unattended.
+    std::unique_ptr<MessageRoute> reporter;
     // The toolkit's own error boxes go to the log while unattended.
     std::unique_ptr<ToolkitLogRoute> toolkitLog;
     // The report run queued at a start hidden in the tray has nobody to

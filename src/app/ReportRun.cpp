@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 
 #include "app/RunState.h"
+#include "app/WindowReporter.h"
 #include "report/Charts.h"
 #include "report/SiteRun.h"
 #include "yield/Clock.h"
@@ -12,26 +13,6 @@
 #include "yield/TextHelpers.h"
 
 const wxString SleepStatus = wxS("Schlafmodus zwischen 22 und 5 Uhr!");
-
-namespace {
-
-// An automatic run has nobody to click a message box away: its messages go
-// to the log, as the window's reporter writes them when unattended.
-class UnattendedReporter final : public Reporter {
-public:
-    explicit UnattendedReporter(Reporter& inner) : inner_(inner) {}
-    void Log(const wxString& text) override { inner_.Log(text); }
-    void Status(const wxString& text) override { inner_.Status(text); }
-    void Message(const wxString& text, const wxString& caption) override
-    {
-        inner_.Log(caption + wxS(": ") + text + wxS("\n"));
-    }
-
-private:
-    Reporter& inner_;
-};
-
-} // namespace
 
 bool SourceImporter::Import(Settings& settings, YieldModel& model, const wxDateTime& now,
                             Reporter& reporter)
@@ -51,7 +32,7 @@ wxString CountdownStatus(double minutes)
 }
 
 ReportRun::ReportRun(Settings& settings, YieldModel& model, double& minutesToNextUpdate, RunState& state,
-                     Reporter& reporter, SiteWindow& window, YieldImporter& importer, const Clock& clock)
+                     MessageRoute& reporter, SiteWindow& window, YieldImporter& importer, const Clock& clock)
     : settings_(settings), model_(model), minutesToNextUpdate_(minutesToNextUpdate), state_(state),
       reporter_(reporter), window_(window), importer_(&importer), clock_(&clock)
 {
@@ -70,43 +51,43 @@ RunOutcome ReportRun::RunAt(RunStart start, const wxDateTime& now)
                                          "kein zweiter Bericht gestartet.\n"));
         return RunOutcome::Refused;
     }
-    UnattendedReporter unattended(reporter_);
-    Reporter& reporter = start == RunStart::Timer ? static_cast<Reporter&>(unattended) : reporter_;
+    // Nobody waits at a timer run to click a box away.
+    UnattendedScope unattended(reporter_, start == RunStart::Timer);
 
     if (!HasDataSource(settings_.Quelle)) {
         if (start != RunStart::Timer)
             return RunOutcome::NoSource;
         if (!haveData_) {
-            reporter.Log(wxString::FromUTF8("Keine Daten eingelesen: Grafiken und Seiten bleiben unverändert.\n"));
+            reporter_.Log(wxString::FromUTF8("Keine Daten eingelesen: Grafiken und Seiten bleiben unverändert.\n"));
             return RunOutcome::NoSource;
         }
-        return DrawAndWrite(now, reporter);
+        return DrawAndWrite(now);
     }
     // A failed import leaves the model as it was: an earlier good import
     // still counts.
-    if (!importer_->Import(settings_, model_, now, reporter)) {
+    if (!importer_->Import(settings_, model_, now, reporter_)) {
         if (start == RunStart::Timer)
-            reporter.Log(wxString::FromUTF8("Einlesen fehlgeschlagen: Grafiken und Seiten bleiben unverändert.\n"));
+            reporter_.Log(wxString::FromUTF8("Einlesen fehlgeschlagen: Grafiken und Seiten bleiben unverändert.\n"));
         return RunOutcome::ImportFailed;
     }
     haveData_ = true;
-    return DrawAndWrite(now, reporter);
+    return DrawAndWrite(now);
 }
 
-RunOutcome ReportRun::DrawAndWrite(const wxDateTime& now, Reporter& reporter)
+RunOutcome ReportRun::DrawAndWrite(const wxDateTime& now)
 {
     // The charts come before the pages, so the folder is made here: on a first
     // run into a new output folder every chart would fail otherwise.
     if (!settings_.OutputDir.empty() && !wxFileName::DirExists(settings_.OutputDir))
         wxFileName::Mkdir(settings_.OutputDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    const bool charts = MakeCharts(settings_, model_, now, reporter);
-    const bool site = WriteSite(settings_, model_, now, reporter, window_);
+    const bool charts = MakeCharts(settings_, model_, now, reporter_);
+    const bool site = WriteSite(settings_, model_, now, reporter_, window_);
     if (charts && site)
         return RunOutcome::Written;
     // The site's own status knows nothing of the charts drawn before it. The
     // log keeps the verdict after an upload has replaced the status.
-    reporter.Status(SiteIncompleteStatus);
-    reporter.Log(SiteIncompleteStatus + wxS("\n"));
+    reporter_.Status(SiteIncompleteStatus);
+    reporter_.Log(SiteIncompleteStatus + wxS("\n"));
     return RunOutcome::Incomplete;
 }
 

@@ -5,6 +5,7 @@
 #include "yield/HttpFetcher.h"
 
 class Clock;
+class MessageRoute;
 class Reporter;
 class RunState;
 class SiteWindow;
@@ -62,14 +63,15 @@ wxString CountdownStatus(double minutes);
 class ReportRun {
 public:
     ReportRun(Settings& settings, YieldModel& model, double& minutesToNextUpdate, RunState& state,
-              Reporter& reporter, SiteWindow& window, YieldImporter& importer, const Clock& clock);
+              MessageRoute& reporter, SiteWindow& window, YieldImporter& importer, const Clock& clock);
 
     // One run. Charts and site follow only a successful import, whatever
     // started the run: a failed import never replaces a good site. A timer
     // run with no source draws from the data in memory, when an earlier
     // import put any there (a failed import since leaves it there). When a
-    // chart or a file failed, the status says the run is incomplete. While
-    // busy the run is refused with a log line.
+    // chart or a file failed, the status says the run is incomplete. A timer
+    // run's message boxes go to the log. While busy the run is refused with
+    // a log line.
     RunOutcome Run(RunStart start);
 
     // One tick of the one-minute timer: sleep window, countdown, and a
@@ -82,13 +84,13 @@ public:
 
 private:
     RunOutcome RunAt(RunStart start, const wxDateTime& now);
-    RunOutcome DrawAndWrite(const wxDateTime& now, Reporter& reporter);
+    RunOutcome DrawAndWrite(const wxDateTime& now);
 
     Settings& settings_;
     YieldModel& model_;
     double& minutesToNextUpdate_;
     RunState& state_;
-    Reporter& reporter_;
+    MessageRoute& reporter_;
     SiteWindow& window_;
     YieldImporter* importer_;
     const Clock* clock_;

@@ -64,11 +64,15 @@ void WindowReporter::Status(const wxString& text)
 
 void WindowReporter::Message(const wxString& text, const wxString& caption)
 {
-    if (unattended_) {
-        Log(caption + wxS(": ") + text + wxS("\n"));
-        return;
-    }
     ShowMessageBox(text, caption, parent_);
+}
+
+void MessageRoute::Message(const wxString& text, const wxString& caption)
+{
+    if (unattended_)
+        inner_.Log(caption + wxS(": ") + text + wxS("\n"));
+    else
+        inner_.Message(text, caption);
 }
 
 ToolkitLogRoute::ToolkitLogRoute(Reporter& reporter, std::function<bool()> unattended)

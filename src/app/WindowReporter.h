@@ -19,10 +19,8 @@ constexpr int kLogLines = 10000;
 void ShowMessageBox(const wxString& text, const wxString& caption, wxWindow* parent = nullptr);
 
 // Tells the user through the main window: the log control, field 0 of the
-// status bar and a centred message box. While unattended (a timer run, the
-// run of a hidden start) a message goes to the log instead, so nothing waits
-// for a click. What is told before the controls exist (while the settings
-// load) is kept and shown once they are attached.
+// status bar and a centred message box. What is told before the controls
+// exist (while the settings load) is kept and shown once they are attached.
 class WindowReporter final : public Reporter {
 public:
     explicit WindowReporter(wxWindow* parent, int logLines = kLogLines);
@@ -33,9 +31,6 @@ public:
     void Status(const wxString& text) override;
     void Message(const wxString& text, const wxString& caption) override;
 
-    void SetUnattended(bool unattended) { unattended_ = unattended; }
-    bool IsUnattended() const { return unattended_; }
-
 private:
     void DropOldestLines();
 
@@ -45,23 +40,41 @@ private:
     wxStatusBar* statusBar_ = nullptr;
     wxString pendingLog_;
     wxString pendingStatus_;
+};
+
+// Passes everything on to the reporter it wraps. While unattended (a timer
+// run, the run of a hidden start) nobody is there to click a box away, so a
+// message goes to the log instead, as "caption: text".
+class MessageRoute final : public Reporter {
+public:
+    explicit MessageRoute(Reporter& inner) : inner_(inner) {}
+
+    void Log(const wxString& text) override { inner_.Log(text); }
+    void Status(const wxString& text) override { inner_.Status(text); }
+    void Message(const wxString& text, const wxString& caption) override;
+
+    void SetUnattended(bool unattended) { unattended_ = unattended; }
+    bool IsUnattended() const { return unattended_; }
+
+private:
+    Reporter& inner_;
     bool unattended_ = false;
 };
 
-// Marks a reporter unattended for one scope (when unattended is true).
+// Marks a route unattended for one scope (when unattended is true).
 class UnattendedScope {
 public:
-    explicit UnattendedScope(WindowReporter& reporter, bool unattended = true)
-        : reporter_(reporter), was_(reporter.IsUnattended())
+    explicit UnattendedScope(MessageRoute& route, bool unattended = true)
+        : route_(route), was_(route.IsUnattended())
     {
-        reporter_.SetUnattended(was_ || unattended);
+        route_.SetUnattended(was_ || unattended);
     }
-    ~UnattendedScope() { reporter_.SetUnattended(was_); }
+    ~UnattendedScope() { route_.SetUnattended(was_); }
     UnattendedScope(const UnattendedScope&) = delete;
     UnattendedScope& operator=(const UnattendedScope&) = delete;
 
 private:
-    WindowReporter& reporter_;
+    MessageRoute& route_;
     bool was_;
 };
 

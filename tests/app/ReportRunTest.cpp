@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 #include "app/ReportRun.h"
 #include "app/RunState.h"
+#include "app/WindowReporter.h"
 #include "report/SiteRun.h"
 #include "yield/Clock.h"
 #include "yield/Settings.h"
@@ -74,10 +75,11 @@ protected:
     double countdown = 0;
     RunState state;
     RecordingReporter reporter;
+    MessageRoute route{reporter};   // the window's way: boxes to the log while unattended
     RecordingWindow window;
     FakeImporter importer;
     FixedClock clock;
-    ReportRun run{settings, model, countdown, state, reporter, window, importer, clock};
+    ReportRun run{settings, model, countdown, state, route, window, importer, clock};
 };
 
 const wxString kTimerImportFailed = U8("Einlesen fehlgeschlagen: Grafiken und Seiten bleiben unverändert.\n");
@@ -110,7 +112,7 @@ TEST_F(ReportRunTest, StartKindSourceAndImportResult)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "start " << static_cast<int>(c.start) << " Quelle " << c.quelle
                                         << " import " << c.imports);
-        ReportRun fresh(settings, model, countdown, state, reporter, window, importer, clock);
+        ReportRun fresh(settings, model, countdown, state, route, window, importer, clock);
         Reset();
         settings.Quelle = c.quelle;
         importer.result = c.imports;

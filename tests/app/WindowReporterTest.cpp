@@ -99,15 +99,16 @@ TEST_F(WindowReporterTest, UnattendedMessageGoesToTheLogInstead)
 {
     WindowReporter reporter(frame);
     reporter.AttachControls(log, statusBar);
+    MessageRoute route(reporter);
     {
-        UnattendedScope unattended(reporter);
-        EXPECT_TRUE(reporter.IsUnattended());
+        UnattendedScope unattended(route);
+        EXPECT_TRUE(route.IsUnattended());
         // Any box here fails the test: the hook expects none.
         wxTestingModalHook noDialogs;
-        reporter.Message(wxS("System kann Browser nicht finden"), wxS("Message"));
+        route.Message(wxS("System kann Browser nicht finden"), wxS("Message"));
         noDialogs.CheckUnmetExpectations();
     }
-    EXPECT_FALSE(reporter.IsUnattended());
+    EXPECT_FALSE(route.IsUnattended());
     EXPECT_EQ(log->GetValue(), wxS("Message: System kann Browser nicht finden\n"));
 }
 
