@@ -18,6 +18,7 @@
 #include "app/SettingsDialog.h"
 #include "app/ReportRun.h"
 #include "app/ReportRunWindow.h"
+#include "app/ReportTimer.h"
 #include "app/StartUp.h"
 #include "app/TrayIcon.h"
 #include "yield/Clock.h"
@@ -30,8 +31,9 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
       toolkitLog(std::make_unique<ToolkitLogRoute>(*reporter, [this] { return Unattended(); })),
       importer(std::make_unique<SourceImporter>()),
       siteWindow(std::make_unique<FrameSiteWindow>(*this)),
-      reportRun(std::make_unique<ReportRun>(settings, model, minutesToNextUpdate, runState, *reporter,
-                                            *siteWindow, *importer, clock))
+      reportRun(std::make_unique<ReportRun>(settings, model, runState, *reporter, *siteWindow, *importer,
+                                            clock)),
+      reportTimer(std::make_unique<ReportTimer>(timer, settings, *reportRun, runState, *reporter))
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxInitAllImageHandlers();
@@ -103,11 +105,7 @@ void MainFrame::CreateGUIControls()
     if (settings.AutoReport)
         PostCommand(ID_MAKE_REPORT);
 
-    if (settings.Timer > 0) {
-        minutesToNextUpdate = settings.Timer;
-        timer.Start(60000, wxTIMER_CONTINUOUS);
-        reporter->Status(NextUpdateText(settings.Timer));
-    }
+    reportTimer->Apply();
 }
 
 void MainFrame::BindHandlers()
@@ -205,7 +203,7 @@ void MainFrame::OnMakeReport(wxCommandEvent&)
 
 void MainFrame::OnTimer(wxTimerEvent&)
 {
-    reportRun->Tick();
+    reportTimer->Tick();
     AfterBusy();
 }
 
@@ -236,17 +234,6 @@ void MainFrame::AfterBusy()
         Close();
 }
 
-void MainFrame::ApplyTimerSetting()
-{
-    if (settings.Timer > 0) {
-        minutesToNextUpdate = settings.Timer;
-        timer.Start(60000, wxTIMER_CONTINUOUS);
-        reporter->Status(NextUpdateText(settings.Timer));
-    } else {
-        timer.Stop();
-    }
-}
-
 void MainFrame::OnSettings(wxCommandEvent&)
 {
     if (RefuseWhileBusy())
@@ -259,7 +246,7 @@ void MainFrame::OnSettings(wxCommandEvent&)
     if (settings.AutoReport)
         RunReportAfterSettings();
     RefreshPreview(*htmlWindow, settings.OutputDir);
-    ApplyTimerSetting();
+    reportTimer->Apply();
 }
 
 void MainFrame::OnOpenSettings(wxCommandEvent&)
@@ -277,7 +264,7 @@ void MainFrame::OnOpenSettings(wxCommandEvent&)
     settings = std::move(opened);
     RefreshPreview(*htmlWindow, settings.OutputDir);
     // The new file's Timer holds from now on, 0 included.
-    ApplyTimerSetting();
+    reportTimer->Apply();
 }
 
 void MainFrame::OnSaveSettingsAs(wxCommandEvent&)

@@ -15,6 +15,7 @@
 
 class FrameSiteWindow;
 class ReportRun;
+class ReportTimer;
 class SourceImporter;
 class TrayIcon;
 class wxHtmlWindow;
@@ -47,8 +48,10 @@ public:
     // cursor, charts and site only after a successful import.
     void RunReportAfterSettings();
 
-    // The report runs and the timer ticks; tests set its clock and importer.
+    // The report runs; tests set its clock and importer.
     ReportRun& Runs() { return *reportRun; }
+    // The countdown to the next automatic run, and the timer's ticks.
+    ReportTimer& Timer() { return *reportTimer; }
     // Idle, running a report or uploading; shared by every command.
     RunState runState;
 
@@ -57,10 +60,9 @@ public:
     YieldModel model;
     wxString programDir;            // folder of the running program
     wxString settingsPath;          // settings file in use
-    double minutesToNextUpdate = 0; // countdown to the next automatic run
 
     wxMenuBar* menuBar = nullptr;
-    wxTimer timer;                  // ID_TIMER, one tick a minute while started
+    wxTimer timer;                  // ID_TIMER, one tick a minute while started; Timer() drives it
     wxToolBar* toolBar = nullptr;
     wxStatusBar* statusBar = nullptr;
     wxTextCtrl* WxMemoLog = nullptr;
@@ -98,9 +100,6 @@ private:
     void OnHelp(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
 
-    // Timer > 0: count down from it again, one tick a minute; else no
-    // automatic runs.
-    void ApplyTimerSetting();
     void OnMakeReport(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
     // After a run or an upload: what was held over while busy.
@@ -125,4 +124,5 @@ private:
     std::unique_ptr<SourceImporter> importer;
     std::unique_ptr<FrameSiteWindow> siteWindow;
     std::unique_ptr<ReportRun> reportRun;
+    std::unique_ptr<ReportTimer> reportTimer;
 };

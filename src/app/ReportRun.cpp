@@ -10,9 +10,6 @@
 #include "yield/ImportData.h"
 #include "yield/Reporter.h"
 #include "yield/Settings.h"
-#include "yield/TextHelpers.h"
-
-const wxString SleepStatus = wxS("Schlafmodus zwischen 22 und 5 Uhr!");
 
 bool SourceImporter::Import(Settings& settings, YieldModel& model, const wxDateTime& now,
                             Reporter& reporter)
@@ -20,30 +17,24 @@ bool SourceImporter::Import(Settings& settings, YieldModel& model, const wxDateT
     return ImportData(settings, model, now, reporter, fetcher_);
 }
 
-bool InSleepWindow(const wxDateTime& time)
+ReportRun::ReportRun(Settings& settings, YieldModel& model, RunState& state, MessageRoute& reporter,
+                     SiteWindow& window, YieldImporter& importer, const Clock& clock)
+    : settings_(settings), model_(model), state_(state), reporter_(reporter), window_(window),
+      importer_(&importer), clock_(&clock)
 {
-    const int hour = time.GetHour();
-    return hour > 21 || hour <= 4;
 }
 
-wxString CountdownStatus(double minutes)
+wxDateTime ReportRun::Now() const
 {
-    return wxString::FromUTF8("Nächste Aktualisierung in ") + FormatDouble("%g", minutes) + wxS(" Minute(n).");
-}
-
-ReportRun::ReportRun(Settings& settings, YieldModel& model, double& minutesToNextUpdate, RunState& state,
-                     MessageRoute& reporter, SiteWindow& window, YieldImporter& importer, const Clock& clock)
-    : settings_(settings), model_(model), minutesToNextUpdate_(minutesToNextUpdate), state_(state),
-      reporter_(reporter), window_(window), importer_(&importer), clock_(&clock)
-{
+    return clock_->Now();
 }
 
 RunOutcome ReportRun::Run(RunStart start)
 {
-    return RunAt(start, clock_->Now());
+    return Run(start, Now());
 }
 
-RunOutcome ReportRun::RunAt(RunStart start, const wxDateTime& now)
+RunOutcome ReportRun::Run(RunStart start, const wxDateTime& now)
 {
     RunScope scope(state_, RunState::Activity::Running);
     if (!scope.Entered()) {
@@ -89,22 +80,4 @@ RunOutcome ReportRun::DrawAndWrite(const wxDateTime& now)
     reporter_.Status(SiteIncompleteStatus);
     reporter_.Log(SiteIncompleteStatus + wxS("\n"));
     return RunOutcome::Incomplete;
-}
-
-void ReportRun::Tick()
-{
-    if (state_.Busy())
-        return;
-    const wxDateTime now = clock_->Now();
-    if (InSleepWindow(now)) {
-        reporter_.Status(SleepStatus);
-        return;
-    }
-    minutesToNextUpdate_ -= 1;
-    if (minutesToNextUpdate_ <= 0) {
-        reporter_.Log(wxS("********") + now.Format(wxS("%c")) + wxS(" - Automatische Ausführung (Timer) \n"));
-        RunAt(RunStart::Timer, now);
-        minutesToNextUpdate_ = settings_.Timer;
-    }
-    reporter_.Status(CountdownStatus(minutesToNextUpdate_));
 }

@@ -48,22 +48,12 @@ private:
     CurlHttpFetcher fetcher_;
 };
 
-// Status text of the sleep window.
-extern const wxString SleepStatus;
-
-// True in the timer's sleep window, 22:00:00 to 04:59:59 local time.
-bool InSleepWindow(const wxDateTime& time);
-
-// "Nächste Aktualisierung in N Minute(n)."
-wxString CountdownStatus(double minutes);
-
 // The report run: import, charts, site. Runs one at a time through the
-// program's RunState; the timer's countdown is the window's field, held here
-// by reference.
+// program's RunState.
 class ReportRun {
 public:
-    ReportRun(Settings& settings, YieldModel& model, double& minutesToNextUpdate, RunState& state,
-              MessageRoute& reporter, SiteWindow& window, YieldImporter& importer, const Clock& clock);
+    ReportRun(Settings& settings, YieldModel& model, RunState& state, MessageRoute& reporter,
+              SiteWindow& window, YieldImporter& importer, const Clock& clock);
 
     // One run. Charts and site follow only a successful import, whatever
     // started the run: a failed import never replaces a good site. A timer
@@ -73,22 +63,20 @@ public:
     // run's message boxes go to the log. While busy the run is refused with
     // a log line.
     RunOutcome Run(RunStart start);
+    // The same at a time taken before (a timer tick logs it first).
+    RunOutcome Run(RunStart start, const wxDateTime& now);
 
-    // One tick of the one-minute timer: sleep window, countdown, and a
-    // timer run when the countdown is used up. A tick while busy is skipped
-    // and leaves the countdown as it was.
-    void Tick();
+    // The time by the runs' clock.
+    wxDateTime Now() const;
 
     void SetImporter(YieldImporter& importer) { importer_ = &importer; }
     void SetClock(const Clock& clock) { clock_ = &clock; }
 
 private:
-    RunOutcome RunAt(RunStart start, const wxDateTime& now);
     RunOutcome DrawAndWrite(const wxDateTime& now);
 
     Settings& settings_;
     YieldModel& model_;
-    double& minutesToNextUpdate_;
     RunState& state_;
     MessageRoute& reporter_;
     SiteWindow& window_;

@@ -3,7 +3,6 @@
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
-#include "yield/TextHelpers.h"
 
 wxString WindowTitle(const wxString& settingsPath)
 {
@@ -15,12 +14,6 @@ wxString WindowTitle(const wxString& settingsPath)
 bool StartsHidden(const wxArrayString& args)
 {
     return args.size() >= 2 && args[1].Contains(wxS("-t"));
-}
-
-wxString NextUpdateText(double timerMinutes)
-{
-    return wxString::FromUTF8("Nächste Aktualisierung in ") + FormatDouble("%g", timerMinutes) +
-           wxS(" Minuten.");
 }
 
 wxString ProgramDirectory()

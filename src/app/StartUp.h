@@ -13,8 +13,5 @@ wxString WindowTitle(const wxString& settingsPath);
 // later arguments are never looked at. args[0] is the program.
 bool StartsHidden(const wxArrayString& args);
 
-// The status text shown when the timer is started with Timer minutes.
-wxString NextUpdateText(double timerMinutes);
-
 // The folder of the running program, without a trailing separator.
 wxString ProgramDirectory();

@@ -15,6 +15,7 @@
 #include "TestEnvironment.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/ReportTimer.h"
 #include "app/RunState.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST_F(FtpUploadCommand, TheWindowStaysAliveWhileTheUploadWaits)
                   wxS("\n"));
     MainFrame& f = Frame();
     f.timer.Stop();
-    f.minutesToNextUpdate = 1;   // a tick that got through would start a run
+    f.Timer().SetMinutesToNextUpdate(1);   // a tick that got through would start a run
 
     int pokesWhileUploading = 0;
     f.PostCommand(ID_FTP_UPLOAD);
@@ -120,7 +121,7 @@ TEST_F(FtpUploadCommand, TheWindowStaysAliveWhileTheUploadWaits)
         300);
     ASSERT_GT(pokesWhileUploading, 0) << "the upload's wait dispatched no events";
     EXPECT_TRUE(done) << f.WxMemoLog->GetValue();
-    EXPECT_EQ(f.minutesToNextUpdate, 1);
+    EXPECT_EQ(f.Timer().MinutesToNextUpdate(), 1);
     EXPECT_NE(f.WxMemoLog->GetValue().Find(U8("Ein Bericht oder eine Übertragung läuft noch: kein "
                                                "zweiter Bericht gestartet.\n")),
               wxNOT_FOUND);

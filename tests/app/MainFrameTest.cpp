@@ -18,6 +18,7 @@
 #include "TestEnvironment.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/ReportTimer.h"
 #include "app/ReportRun.h"
 #include "yield/Clock.h"
 
@@ -204,7 +205,7 @@ TEST_F(MainFrameTest, TimerSettingStartsTheTimerAndShowsTheCountdown)
             EXPECT_EQ(f.timer.GetInterval(), 60000);
             EXPECT_FALSE(f.timer.IsOneShot());
             EXPECT_EQ(f.timer.GetId(), ID_TIMER);
-            EXPECT_EQ(f.minutesToNextUpdate, f.settings.Timer);
+            EXPECT_EQ(f.Timer().MinutesToNextUpdate(), f.settings.Timer);
         }
         DestroyFrame();
     }
@@ -350,7 +351,7 @@ TEST_F(MainFrameTest, UnattendedRunsLogTheToolkitErrorsAndBoxes)
     const wxString pageError = wxS("Cannot replace '") + Path(wxS("out/archiv.html")) + wxS("'");
     const wxString copyError = wxS("Impossible to get permissions for file '") + Path(wxS("missing.css")) + wxS("'");
     const auto tick = [](MainFrame& f) {
-        f.minutesToNextUpdate = 1;
+        f.Timer().SetMinutesToNextUpdate(1);
         wxTimerEvent tick(f.timer);
         f.GetEventHandler()->ProcessEvent(tick);
     };

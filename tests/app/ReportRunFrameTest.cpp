@@ -11,6 +11,7 @@
 #include "TestEnvironment.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/ReportTimer.h"
 #include "app/ReportRun.h"
 #include "yield/Clock.h"
 
@@ -105,7 +106,7 @@ TEST_F(ReportRunFrame, NothingStartsWhileARunWaitsOnTheNetwork)
                                    ftp.Port()));
     MainFrame& f = Frame();
     f.timer.Stop();
-    f.minutesToNextUpdate = 1;   // a tick that got through would start a run
+    f.Timer().SetMinutesToNextUpdate(1);   // a tick that got through would start a run
 
     int pokesWhileRunning = 0;
     double countdownSeen = -1;
@@ -121,7 +122,7 @@ TEST_F(ReportRunFrame, NothingStartsWhileARunWaitsOnTheNetwork)
                 return;
             ++pokesWhileRunning;
             SendTick();
-            countdownSeen = f.minutesToNextUpdate;
+            countdownSeen = f.Timer().MinutesToNextUpdate();
             SendCommand(ID_MAKE_REPORT);
             SendCommand(ID_TOOL_MAKE_REPORT);
             if (!uploadAsked) {
@@ -134,7 +135,7 @@ TEST_F(ReportRunFrame, NothingStartsWhileARunWaitsOnTheNetwork)
     EXPECT_TRUE(done) << Log();
     EXPECT_EQ(Requests(), 1) << "one run, one fetch of days.csv";
     EXPECT_EQ(countdownSeen, 1);
-    EXPECT_EQ(f.minutesToNextUpdate, 1);
+    EXPECT_EQ(f.Timer().MinutesToNextUpdate(), 1);
     EXPECT_EQ(Count(Log(), kRefused), 2u * static_cast<size_t>(pokesWhileRunning));
     EXPECT_TRUE(Log().Contains(U8("Die Übertragung folgt nach dem Ende des laufenden Berichts.\n")));
     EXPECT_TRUE(wxFileName::FileExists(Path(wxS("out/index.html"))));
@@ -183,12 +184,12 @@ TEST_F(ReportRunFrame, TimerRunLogsMessageBoxes)
     f.timer.Stop();
     FixedClock noon(wxDateTime(10, wxDateTime::Jun, 2009, 12, 0));
     f.Runs().SetClock(noon);
-    f.minutesToNextUpdate = 1;
+    f.Timer().SetMinutesToNextUpdate(1);
     SendTick();
     EXPECT_TRUE(Log().Contains(wxS("Message: Eingabeverzeichnis nicht vorhanden\n"))) << Log();
     EXPECT_TRUE(Log().Contains(U8("Einlesen fehlgeschlagen: Grafiken und Seiten bleiben unverändert.\n")));
     EXPECT_FALSE(wxFileName::DirExists(Path(wxS("out"))));
-    EXPECT_EQ(f.minutesToNextUpdate, 1);
+    EXPECT_EQ(f.Timer().MinutesToNextUpdate(), 1);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include <wx/filename.h>
+#include <wx/timer.h>
 
 #include "RecordingReporter.h"
 #include "TestEnvironment.h"
 #include "app/ReportRun.h"
+#include "app/ReportTimer.h"
 #include "app/RunState.h"
 #include "app/WindowReporter.h"
 #include "report/SiteRun.h"
@@ -72,14 +74,15 @@ protected:
     wxString dir;
     Settings settings;
     YieldModel model;
-    double countdown = 0;
     RunState state;
     RecordingReporter reporter;
     MessageRoute route{reporter};   // the window's way: boxes to the log while unattended
     RecordingWindow window;
     FakeImporter importer;
     FixedClock clock;
-    ReportRun run{settings, model, countdown, state, route, window, importer, clock};
+    ReportRun run{settings, model, state, route, window, importer, clock};
+    wxTimer ticks;
+    ReportTimer timer{ticks, settings, run, state, route};
 };
 
 const wxString kTimerImportFailed = U8("Einlesen fehlgeschlagen: Grafiken und Seiten bleiben unverändert.\n");
@@ -112,7 +115,7 @@ TEST_F(ReportRunTest, StartKindSourceAndImportResult)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "start " << static_cast<int>(c.start) << " Quelle " << c.quelle
                                         << " import " << c.imports);
-        ReportRun fresh(settings, model, countdown, state, route, window, importer, clock);
+        ReportRun fresh(settings, model, state, route, window, importer, clock);
         Reset();
         settings.Quelle = c.quelle;
         importer.result = c.imports;
@@ -192,14 +195,14 @@ TEST_F(ReportRunTest, BusyRefusesRunsAndSkipsTicks)
         SCOPED_TRACE(static_cast<int>(busy));
         Reset();
         ASSERT_TRUE(state.Begin(busy));
-        countdown = 1;
+        timer.SetMinutesToNextUpdate(1);
         for (const RunStart start : {RunStart::Command, RunStart::SettingsConfirmed, RunStart::Timer})
             EXPECT_EQ(run.Run(start), RunOutcome::Refused);
         EXPECT_EQ(reporter.log.Freq('\n'), 3);
         EXPECT_TRUE(reporter.log.StartsWith(U8("Ein Bericht oder eine Übertragung läuft noch")));
         reporter.Clear();
-        run.Tick();
-        EXPECT_EQ(countdown, 1);
+        timer.Tick();
+        EXPECT_EQ(timer.MinutesToNextUpdate(), 1);
         EXPECT_TRUE(reporter.log.empty());
         EXPECT_TRUE(reporter.statuses.empty());
         EXPECT_EQ(importer.calls, 0);
@@ -213,13 +216,13 @@ TEST_F(ReportRunTest, BusyRefusesRunsAndSkipsTicks)
 TEST_F(ReportRunTest, CountdownRunsWhenUsedUp)
 {
     settings.Quelle = 0;
-    countdown = 2.5;
+    timer.SetMinutesToNextUpdate(2.5);
     const std::vector<wxString> expected = {U8("Nächste Aktualisierung in 1.5 Minute(n)."),
                                             U8("Nächste Aktualisierung in 0.5 Minute(n)."),
                                             U8("Nächste Aktualisierung in 2.5 Minute(n).")};
     std::vector<int> calls;
     for (int tick = 0; tick < 3; ++tick) {
-        run.Tick();
+        timer.Tick();
         calls.push_back(importer.calls);
         clock.Advance(wxTimeSpan::Minute());
     }
@@ -237,12 +240,28 @@ TEST_F(ReportRunTest, CountdownRunsWhenUsedUp)
 
     // Timer 1: a run on every tick, the status shows 1.
     settings.Timer = 1;
-    countdown = 1;
+    timer.SetMinutesToNextUpdate(1);
     importer.calls = 0;
     for (int tick = 0; tick < 2; ++tick)
-        run.Tick();
+        timer.Tick();
     EXPECT_EQ(importer.calls, 2);
     EXPECT_EQ(reporter.statuses.back(), U8("Nächste Aktualisierung in 1 Minute(n)."));
+}
+
+// The text when the timer is started.
+TEST(NextUpdateText, FormatsTheMinutesShortest)
+{
+    const struct {
+        double minutes;
+        const char* text;
+    } cases[] = {
+        {15, "Nächste Aktualisierung in 15 Minuten."},
+        {2.5, "Nächste Aktualisierung in 2.5 Minuten."},
+        {0.25, "Nächste Aktualisierung in 0.25 Minuten."},
+        {1440, "Nächste Aktualisierung in 1440 Minuten."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NextUpdateText(c.minutes), U8(c.text)) << c.minutes;
 }
 
 // No counting from 22:00 to 04:59; the count goes on from where it stood.
@@ -250,7 +269,7 @@ TEST_F(ReportRunTest, SleepWindow)
 {
     settings.Quelle = 0;
     settings.Timer = 10;
-    countdown = 3;
+    timer.SetMinutesToNextUpdate(3);
     struct Case {
         int hour, minute;
         double countdownAfter;
@@ -261,8 +280,8 @@ TEST_F(ReportRunTest, SleepWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
         clock.Set(wxDateTime(11, wxDateTime::Jun, 2009, c.hour, c.minute, 59));
-        run.Tick();
-        EXPECT_EQ(countdown, c.countdownAfter);
+        timer.Tick();
+        EXPECT_EQ(timer.MinutesToNextUpdate(), c.countdownAfter);
         EXPECT_EQ(reporter.status == SleepStatus, c.sleeping);
     }
     EXPECT_EQ(importer.calls, 0);
@@ -276,10 +295,10 @@ TEST_F(ReportRunTest, TimerZeroRunsOnEveryTickOnceTheCountIsOut)
 {
     settings.Quelle = 0;
     settings.Timer = 0;
-    countdown = 2;
+    timer.SetMinutesToNextUpdate(2);
     std::vector<int> calls;
     for (int tick = 0; tick < 4; ++tick) {
-        run.Tick();
+        timer.Tick();
         calls.push_back(importer.calls);
     }
     EXPECT_EQ(calls, (std::vector<int>{0, 1, 2, 3}));

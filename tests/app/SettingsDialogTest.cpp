@@ -18,6 +18,7 @@
 #include "TestEnvironment.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/ReportTimer.h"
 #include "app/ReportRun.h"
 #include "app/RunState.h"
 #include "app/SettingsDialog.h"
@@ -560,7 +561,7 @@ private:
 TEST_F(SettingsCommandTest, OkWritesBackRestartsTheTimerAndRefreshesThePreview)
 {
     MainFrame& f = Frame();
-    f.minutesToNextUpdate = 1;
+    f.Timer().SetMinutesToNextUpdate(1);
     const size_t hintsBefore = HintCount(f);
     wxTEST_DIALOG(RunSettings(), AnswerSettings(
                                      [](SettingsDialog& d) {
@@ -572,7 +573,7 @@ TEST_F(SettingsCommandTest, OkWritesBackRestartsTheTimerAndRefreshesThePreview)
                                      wxID_OK));
     EXPECT_EQ(f.settings.Name, wxS("Schuur"));
     EXPECT_EQ(f.settings.Timer, 7.5);
-    EXPECT_EQ(f.minutesToNextUpdate, 7.5);
+    EXPECT_EQ(f.Timer().MinutesToNextUpdate(), 7.5);
     EXPECT_TRUE(f.timer.IsRunning());
     EXPECT_EQ(f.timer.GetInterval(), 60000);
     // Without an index page the hint is appended once more.
@@ -593,7 +594,7 @@ TEST_F(SettingsCommandTest, OkWithoutTimerStopsIt)
 TEST_F(SettingsCommandTest, CancelChangesNothing)
 {
     MainFrame& f = Frame();
-    f.minutesToNextUpdate = 1;
+    f.Timer().SetMinutesToNextUpdate(1);
     const Settings before = f.settings;
     wxTEST_DIALOG(RunSettings(), AnswerSettings(
                                      [](SettingsDialog& d) {
@@ -605,7 +606,7 @@ TEST_F(SettingsCommandTest, CancelChangesNothing)
     EXPECT_EQ(f.settings.Name, before.Name);
     EXPECT_EQ(f.settings.Timer, before.Timer);
     EXPECT_EQ(f.settings.Sollwert[0], before.Sollwert[0]);
-    EXPECT_EQ(f.minutesToNextUpdate, 1);
+    EXPECT_EQ(f.Timer().MinutesToNextUpdate(), 1);
     EXPECT_TRUE(f.timer.IsRunning());
 }
 

@@ -54,21 +54,6 @@ TEST(StartsHidden, LooksOnlyAtTheFirstArgument)
     }
 }
 
-TEST(NextUpdateText, FormatsTheMinutesShortest)
-{
-    const struct {
-        double minutes;
-        const char* text;
-    } cases[] = {
-        {15, "Nächste Aktualisierung in 15 Minuten."},
-        {2.5, "Nächste Aktualisierung in 2.5 Minuten."},
-        {0.25, "Nächste Aktualisierung in 0.25 Minuten."},
-        {1440, "Nächste Aktualisierung in 1440 Minuten."},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(NextUpdateText(c.minutes), U8(c.text)) << c.minutes;
-}
-
 TEST(ProgramDirectory, IsTheFolderOfTheRunningTestProgram)
 {
     const wxString dir = ProgramDirectory();

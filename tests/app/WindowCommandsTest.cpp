@@ -10,6 +10,7 @@
 #include "TestEnvironment.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/ReportTimer.h"
 #include "app/WindowCommands.h"
 #include "yield/Settings.h"
 
@@ -238,10 +239,10 @@ TEST_F(WindowMenuTest, OpenSettingsLoadsTheFileAndItsTimer)
         ASSERT_TRUE(third.Write(wxS("Timer=3\n")));
     }
     answer = Path(wxS("third.ini"));
-    f.minutesToNextUpdate = 0;
+    f.Timer().SetMinutesToNextUpdate(0);
     Command(ID_TOOL_OPEN_SETTINGS);
     EXPECT_TRUE(f.timer.IsRunning());
-    EXPECT_EQ(f.minutesToNextUpdate, 3);
+    EXPECT_EQ(f.Timer().MinutesToNextUpdate(), 3);
 }
 
 // Another installation's file: what it lacks starts afresh, so the first
