@@ -29,7 +29,6 @@ wxIMPLEMENT_CLASS(SettingsDialog, wxDialog);
 
 namespace {
 
-const wxString kDateFormat = wxS("%d.%m.%Y");
 
 // How a window or sizer sits in its parent sizer; the border is always 5.
 enum Mark { C, C1, E, A, R };

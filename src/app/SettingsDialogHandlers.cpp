@@ -18,6 +18,7 @@
 #include "app/SettingsDialog.h"
 #include "app/WindowReporter.h"
 #include "yield/Reporter.h"
+#include "yield/TextHelpers.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void SettingsDialog::OnGridCellChange(wxGridEvent& event)
     const wxString text = DiaryGrid->GetCellValue(event.GetRow(), 0);
     wxDateTime date;
     wxString::const_iterator end;
-    if (!date.ParseFormat(text, wxS("%d.%m.%Y"), &end))
+    if (!date.ParseFormat(text, kDateFormat, &end))
         ShowMessageBox(text + wxString::FromUTF8(" ist kein g\xC3\xBCltiges Datum."), wxS("Message"));
 }
 
@@ -107,7 +108,7 @@ void SettingsDialog::OnDeleteDiaryEntries(wxCommandEvent&)
 void SettingsDialog::OnAddDiaryEntry(wxCommandEvent&)
 {
     DiaryGrid->AppendRows(1);
-    DiaryGrid->SetCellValue(DiaryGrid->GetNumberRows() - 1, 0, wxDateTime::Today().Format(wxS("%d.%m.%Y")));
+    DiaryGrid->SetCellValue(DiaryGrid->GetNumberRows() - 1, 0, wxDateTime::Today().Format(kDateFormat));
 }
 
 void SettingsDialog::OnBannerBackground(wxCommandEvent&)

@@ -3,6 +3,7 @@
 #include "report/SitePages.h"
 #include "yield/MonthNames.h"
 #include "yield/Settings.h"
+#include "yield/TextHelpers.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void WriteArchivePage(SiteContext& site)
     HtmlPage& page = site.page;
     site.BeginPage();
     page.AddH1(wxS("Overzicht ") + s.Name);
-    page.AddParagraph(wxS("Laatste upload data op  ") + site.reportDate.Format(wxS("%d.%m.%Y")));
+    page.AddParagraph(wxS("Laatste upload data op  ") + site.reportDate.Format(kDateFormat));
     page.AddRule();
     page.AddH2(wxS("Jaren "));
     page.AddImage(wxS("archiv.png"), wxString());

@@ -55,7 +55,7 @@ wxArrayString BannerLines(const Settings& settings, const YieldModel& model, con
     lines.Add(FormatNumber(kwp, 1) + wxS(" kWp in ") + settings.PLZ);
     lines.Add(actual);
     lines.Add(yield);
-    lines.Add(wxS("Stand: ") + (now.IsValid() ? now.Format(wxS("%d.%m.%Y %H:%M")) : wxString()));
+    lines.Add(wxS("Stand: ") + (now.IsValid() ? now.Format(kDateTimeFormat) : wxString()));
     lines.Add(wxS("Klik HIER voor de site  "));
     return lines;
 }

@@ -8,6 +8,7 @@
 #include "report/SiteFrame.h"
 #include "yield/Reporter.h"
 #include "yield/Settings.h"
+#include "yield/TextHelpers.h"
 #include "yield/YieldModel.h"
 
 namespace {
@@ -18,7 +19,7 @@ const char* const kPalette[16] = {"red",  "blue",    "Coral",  "violet", "cyan",
 
 wxString DateText(const wxDateTime& day)
 {
-    return day.Format(wxS("%d.%m.%Y"));
+    return day.Format(kDateFormat);
 }
 
 wxString OutputPath(const Settings& s, const wxDateTime& day, const wxString& suffix)

@@ -4,6 +4,7 @@
 #include "report/SitePages.h"
 #include "yield/MonthNames.h"
 #include "yield/Settings.h"
+#include "yield/TextHelpers.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void AddOverviewTable(SiteContext& site)
     YieldModel& model = site.model;
     const double kwp = site.Kwp();
     wxArrayString cells;
-    AddRow(cells, wxS("Geupload:"), site.now.Format(wxS("%d.%m.%Y %H:%M")), wxString(), wxString());
+    AddRow(cells, wxS("Geupload:"), site.now.Format(kDateTimeFormat), wxString(), wxString());
     if (s.Daily) {
         const double p = model.currentPower;
         const double t = model.todayYield;

@@ -36,7 +36,7 @@ void AddDiary(SiteContext& site, const wxDateTime& month)
 
 wxString DateCell(const SiteContext& site, const wxDateTime& day)
 {
-    const wxString dd = day.Format(wxS("%d.%m.%Y"));
+    const wxString dd = day.Format(kDateFormat);
     const wxString d = day.Format(wxS("%Y%m%d"));
     if (site.settings.Expert && site.OutputExists(d + wxS(".html")))
         return wxS("<a href=\"") + d + wxS(".html\">") + dd + wxS("</a>");

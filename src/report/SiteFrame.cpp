@@ -112,7 +112,7 @@ bool ParseDiaryDate(const wxString& entry, wxDateTime& date)
     wxDateTime parsed;
     wxString::const_iterator end;
     const wxString text = DiaryDateText(entry);
-    if (!parsed.ParseFormat(text, wxS("%d.%m.%Y"), wxDateTime(1, wxDateTime::Jan, 2000), &end))
+    if (!parsed.ParseFormat(text, kDateFormat, wxDateTime(1, wxDateTime::Jan, 2000), &end))
         return false;
     parsed.ResetTime();
     date = parsed;

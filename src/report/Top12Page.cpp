@@ -3,6 +3,7 @@
 #include "report/SitePages.h"
 #include "yield/MonthNames.h"
 #include "yield/Settings.h"
+#include "yield/TextHelpers.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ bool BestDayCells(const SiteContext& site, const wxDateTime& best, wxArrayString
         return false;
     yield = site.model.dayYields[static_cast<size_t>(i)];
     const wxString d = best.Format(wxS("%Y%m%d"));
-    const wxString dd = best.Format(wxS("%d.%m.%Y"));
+    const wxString dd = best.Format(kDateFormat);
     if (site.OutputExists(d + wxS(".png")))
         cells.Add(wxS("<a href=\"") + d + wxS(".png\">") + dd + wxS("</a>"));
     else

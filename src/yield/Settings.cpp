@@ -15,9 +15,6 @@
 
 namespace {
 
-const char kDateFormat[] = "%d.%m.%Y";
-const char kDateTimeFormat[] = "%d.%m.%Y %H:%M";
-
 // How a value is parsed from its text and written back.
 enum class Kind {
     Text,      // as it stands (variables such as $HOME expanded by the store)
@@ -189,18 +186,18 @@ bool ParseNumber(const wxString& text, double& field)
 }
 
 // The whole text in the given format, or no valid date.
-wxDateTime ParseDate(const wxString& text, const char* format)
+wxDateTime ParseDate(const wxString& text, const wxString& format)
 {
     wxDateTime date;
     wxString::const_iterator end;
     const wxString trimmed = wxString(text).Trim(true).Trim(false);
-    if (!date.ParseFormat(trimmed, wxString::FromAscii(format), wxDateTime::Today(), &end) ||
+    if (!date.ParseFormat(trimmed, format, wxDateTime::Today(), &end) ||
         end != trimmed.end())
         return wxDateTime();
     return date;
 }
 
-bool ParseDate(const wxString& text, const char* format, wxDateTime& field)
+bool ParseDate(const wxString& text, const wxString& format, wxDateTime& field)
 {
     const wxDateTime date = ParseDate(text, format);
     if (!date.IsValid())
@@ -314,8 +311,8 @@ wxString Format(const Key& key, const Settings& s)
     case Kind::Date:
     case Kind::DateTime: {
         const wxDateTime& date = FieldOf<wxDateTime>(s, key);
-        const char* format = key.kind == Kind::Date ? kDateFormat : kDateTimeFormat;
-        return date.IsValid() ? date.Format(wxString::FromAscii(format)) : wxString();
+        const wxStringCharType* format = key.kind == Kind::Date ? kDateFormat : kDateTimeFormat;
+        return date.IsValid() ? date.Format(format) : wxString();
     }
     case Kind::Colour: {
         const wxColour& colour = FieldOf<wxColour>(s, key);

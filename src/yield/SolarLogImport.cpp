@@ -91,7 +91,7 @@ wxDateTime ChooseStartDate(const wxString& oldestLine, const wxDateTime& current
         start.ResetTime();
         if (PlausibleStartDate(start, now))
             return start;
-        reporter.Log(wxString::FromUTF8("Das Startdatum ") + start.Format(wxS("%d.%m.%Y")) +
+        reporter.Log(wxString::FromUTF8("Das Startdatum ") + start.Format(kDateFormat) +
                      wxString::FromUTF8(" ist nicht plausibel und wird nicht übernommen.\n"));
     }
     if (current.IsValid() && PlausibleStartDate(current.GetDateOnly(), now))

@@ -3,6 +3,11 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+// How the program shows and stores a date (settings file, pages, diary,
+// log), and a date with its time of day.
+constexpr wxStringCharType kDateFormat[] = wxS("%d.%m.%Y");
+constexpr wxStringCharType kDateTimeFormat[] = wxS("%d.%m.%Y %H:%M");
+
 // Items of text cut at any of the delimiters, as wxStringTokenizer's default
 // mode does: all-white-space delimiters drop empty items, others keep them.
 wxArrayString SplitString(const wxString& text, const wxString& delimiters);
