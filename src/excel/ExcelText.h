@@ -7,6 +7,7 @@
 #include <string>
 
 // A UTF-16 unit as one Windows-1252 byte; '?' where the code page has none.
+// (A half of a surrogate pair has none.)
 char NarrowUnicode(uint16_t unit);
 
 // Appends `count` characters from `data` (at most `available` bytes): 8-bit

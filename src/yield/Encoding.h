@@ -2,11 +2,14 @@
 #include <string>
 #include <wx/string.h>
 
-// The program's 8-bit text is Windows-1252. These are the only two doors
-// between that and wxString.
+// The program's 8-bit text is Windows-1252 (its table: excel/Windows1252.h).
+// These are the only doors between that and wxString.
 wxString FromCp1252(const std::string& bytes);
 wxString FromCp1252(const char* bytes, size_t length);
 
 // Characters Windows-1252 cannot hold become "&#N;" references, so nothing is
 // silently dropped (suitable for pages).
 std::string ToCp1252(const wxString& text);
+// One character as one byte; "?" when Windows-1252 cannot hold it (the
+// settings file, which has no other way).
+char ToCp1252(wxUniChar c);

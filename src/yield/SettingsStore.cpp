@@ -40,10 +40,8 @@ public:
         if (dst) {
             if (dstLen < srcLen)
                 return wxCONV_FAILED;
-            for (size_t i = 0; i < srcLen; ++i) {
-                const std::string byte = ToCp1252(wxString(wxUniChar(src[i])));
-                dst[i] = byte.size() == 1 ? byte[0] : '?';
-            }
+            for (size_t i = 0; i < srcLen; ++i)
+                dst[i] = ToCp1252(wxUniChar(src[i]));
         }
         return srcLen;
     }

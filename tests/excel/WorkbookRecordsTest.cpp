@@ -100,6 +100,9 @@ TEST(WorkbookRecords, CellRecordsGiveTheirTexts)
         {"XF index beyond the XF records: no format", Record(0x027E, Cell(0, 0, 99).U32(rkDate)), {}, 1, 1, {{0, 0, "36694"}}},
         {"LABEL 8-bit", Record(0x0204, Cell(0, 0, 0).U16(3).U8(0).Text("abc")), {}, 1, 1, {{0, 0, "abc"}}},
         {"LABEL 16-bit narrowed to Windows-1252", Record(0x0204, Cell(0, 0, 0).U16(4).U8(1).U16('P').U16('a').U16('c').U16(0x20AC)), {}, 1, 1, {{0, 0, "Pac\x80"}}},
+        {"LABEL 16-bit with characters Windows-1252 lacks",
+         Record(0x0204, Cell(0, 0, 0).U16(5).U8(1).U16('a').U16(0x0101).U16(0x0081).U16(0x0080).U16(0xD83D)), {}, 1, 1,
+         {{0, 0, "a?\x81??"}}},
         {"LABEL longer than its record", Record(0x0204, Cell(0, 0, 0).U16(200).U8(0).Text("cut")), {}, 1, 1, {{0, 0, "cut"}}},
         {"BOOLERR is not read", Record(0x0205, Cell(0, 0, 0).U8(1).U8(0)) + Record(0x0205, Cell(0, 1, 0).U8(0).U8(0)) + Record(0x0205, Cell(0, 2, 0).U8(7).U8(1)) +
          Record(0x0205, Cell(1, 0, 0).U8(0x2A).U8(1)) + Record(0x027E, Cell(1, 3, 0).U32(rk12)),

@@ -228,6 +228,8 @@ TEST_F(SettingsFile, StoresEachKindInItsTextForm)
     s.Korr = 1234567;
     s.Nennleistung = 0.0001;
     s.Angaben = Items({"Module", "24", "", "x"});
+    // The euro sign has a byte, a-macron none, U+0081 the byte left undefined.
+    s.Name = wxString::FromUTF8("Anlage \xe2\x82\xac \xc4\x81 \xc2\x81");
     ASSERT_TRUE(SaveSettings(s, Path("s.ini"), reporter));
 
     const char* expected[][2] = {
@@ -243,6 +245,7 @@ TEST_F(SettingsFile, StoresEachKindInItsTextForm)
         {"SerienWR", "SerienWR=2001234567\\n2007654321\\n"},
         {"Kommentare", "Kommentare=01.04.2005\\tInbetriebnahme\\n12.06.2006\\tWR getauscht\\n"},
         {"PLZ", "PLZ=K\xf6ln"}, // Windows-1252
+        {"Name", "Name=Anlage \x80 ? \x81"}, // "?" for what the code page lacks
         {"FtpPort", "FtpPort=2121"},
     };
     for (const auto& e : expected)
