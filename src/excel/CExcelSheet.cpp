@@ -140,13 +140,10 @@ int CExcelSheet::Parse(const CByteBuffer& stream, size_t& position)
             return 1;
         }
         const unsigned char* data = reader.Payload();
-        const size_t size = static_cast<size_t>(reader.Size());
-        if (reader.Id() == XL_BOF) {
-            if (++depth == 1 && size >= 2)
-                biffVersion = GetU16(data, 0);
-        } else if (depth == 1) {
-            HandleRecord(reader.Id(), size, data);
-        }
+        if (reader.Id() == XL_BOF)
+            ++depth;
+        if (depth == 1)
+            HandleRecord(reader.Id(), static_cast<size_t>(reader.Size()), data);
     }
 }
 

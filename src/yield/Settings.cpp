@@ -246,14 +246,6 @@ wxArrayString SplitTabbed(wxString text)
     return items;
 }
 
-wxString JoinTabbed(const wxArrayString& items)
-{
-    wxString out;
-    for (const wxString& item : items)
-        out << item << '\t';
-    return out;
-}
-
 wxString Slashed(wxString path)
 {
     path.Replace(wxS("\\"), wxS("/"));
@@ -320,7 +312,7 @@ wxString Format(const Key& key, const Settings& s)
         return wxString::Format(wxS("%d,%d,%d"), c.Red(), c.Green(), c.Blue());
     }
     case Kind::Tabbed:
-        return JoinTabbed(FieldOf<wxArrayString>(s, key));
+        return JoinItems(FieldOf<wxArrayString>(s, key), '\t');
     case Kind::Lines:
         return JoinLines(FieldOf<wxArrayString>(s, key));
     case Kind::Password:

@@ -17,9 +17,14 @@ wxArrayString SplitString(const wxString& text, const wxString& delimiters)
 
 wxString JoinLines(const wxArrayString& items)
 {
+    return JoinItems(items, '\n');
+}
+
+wxString JoinItems(const wxArrayString& items, wxUniChar terminator)
+{
     wxString out;
     for (const wxString& item : items)
-        out << item << '\n';
+        out << item << terminator;
     return out;
 }
 

@@ -14,6 +14,8 @@ wxArrayString SplitString(const wxString& text, const wxString& delimiters);
 
 // Every item followed by "\n".
 wxString JoinLines(const wxArrayString& items);
+// Every item followed by `terminator`.
+wxString JoinItems(const wxArrayString& items, wxUniChar terminator);
 
 // Text with a decimal comma (or point) to a number; "C"-locale strtod rules,
 // the longest leading number counts, no number gives 0. A leading nan, inf
