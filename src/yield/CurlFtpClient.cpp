@@ -47,14 +47,6 @@ bool SafeName(const std::string& name)
            !HasControlCharacter(name);
 }
 
-// A reply as text for the log: UTF-8 as servers send today, else the
-// program's 8-bit encoding.
-wxString ReplyText(const std::string& bytes)
-{
-    const wxString utf8 = wxString::FromUTF8(bytes.data(), bytes.size());
-    return utf8.empty() && !bytes.empty() ? FromCp1252(bytes) : utf8;
-}
-
 int ReplyCode(const std::string& line)
 {
     if (line.size() < 3 || !isdigit(static_cast<unsigned char>(line[0])) ||
@@ -173,7 +165,7 @@ public:
         wxArrayString replies;
         if (const Exchange* e = Last(verb))
             for (const std::string& r : e->replies)
-                replies.Add(ReplyText(r));
+                replies.Add(FromUtf8OrCp1252(r));
         return replies;
     }
 

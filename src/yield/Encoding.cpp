@@ -16,6 +16,12 @@ wxString FromCp1252(const std::string& bytes)
     return FromCp1252(bytes.data(), bytes.size());
 }
 
+wxString FromUtf8OrCp1252(const std::string& bytes)
+{
+    const wxString utf8 = wxString::FromUTF8(bytes.data(), bytes.size());
+    return utf8.empty() && !bytes.empty() ? FromCp1252(bytes) : utf8;
+}
+
 std::string ToCp1252(const wxString& text)
 {
     std::string out;

@@ -10,6 +10,11 @@ wxString FromCp1252(const char* bytes, size_t length);
 // Characters Windows-1252 cannot hold become "&#N;" references, so nothing is
 // silently dropped (suitable for pages).
 std::string ToCp1252(const wxString& text);
+// Text from outside the program's own files (a server's reply, a message
+// that holds a path): UTF-8 as such peers give it today, else, when it is
+// not valid UTF-8, the program's 8-bit text.
+wxString FromUtf8OrCp1252(const std::string& bytes);
+
 // One character as one byte; "?" when Windows-1252 cannot hold it (the
 // settings file, which has no other way).
 char ToCp1252(wxUniChar c);

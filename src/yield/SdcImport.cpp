@@ -93,10 +93,7 @@ void LogLoadFailure(const WorkbookTables& book, Reporter& reporter)
     const std::string& reason = book.GetLastError();
     if (reason.empty())
         return;
-    wxString text = wxString::FromUTF8(reason.data(), reason.size());
-    if (text.empty())
-        text = FromCp1252(reason);
-    reporter.Log(wxS("Grund: ") + text + wxS("\n"));
+    reporter.Log(wxS("Grund: ") + FromUtf8OrCp1252(reason) + wxS("\n"));
 }
 
 // --- day yields ----------------------------------------------------------
