@@ -5,6 +5,8 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "TestEnvironment.h"
@@ -91,4 +93,22 @@ void FrameFixture::Settle()
 {
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
+}
+
+bool RunLoopUntil(const std::function<bool()>& done, const std::function<void()>& onPoke, int seconds)
+{
+    wxStopWatch watch;
+    wxTimer poke;
+    bool finished = false;
+    poke.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        onPoke();
+        if (done() || watch.Time() > seconds * 1000) {
+            finished = done();
+            poke.Stop();
+            wxTheApp->ExitMainLoop();
+        }
+    });
+    poke.Start(50);
+    wxTheApp->MainLoop();
+    return finished;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -33,3 +34,8 @@ private:
     wxString oldHome, oldXdg, oldCwd;
     bool hadHome = false, hadXdg = false;
 };
+
+// Runs the application's main loop until done() holds or `seconds` have
+// passed; onPoke is called every 50 ms, also while a network wait of the
+// program handles events (those run only inside the main loop).
+bool RunLoopUntil(const std::function<bool()>& done, const std::function<void()>& onPoke, int seconds);

@@ -28,26 +28,6 @@ std::string Bytes(const wxString& path)
     return text.str();
 }
 
-// Runs the application's main loop until done() holds or the time is up;
-// onPoke is called every 50 ms, also while the upload waits for the server.
-bool RunLoopUntil(const std::function<bool()>& done, const std::function<void()>& onPoke, int seconds)
-{
-    wxStopWatch watch;
-    wxTimer poke;
-    bool finished = false;
-    poke.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        onPoke();
-        if (done() || watch.Time() > seconds * 1000) {
-            finished = done();
-            poke.Stop();
-            wxTheApp->ExitMainLoop();
-        }
-    });
-    poke.Start(50);
-    wxTheApp->MainLoop();
-    return finished;
-}
-
 class FtpUploadCommand : public FrameFixture {};
 
 // The menu entry (1015) and the tool (1028) both upload the site.

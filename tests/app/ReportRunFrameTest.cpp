@@ -17,27 +17,6 @@
 
 namespace {
 
-// Runs the application's main loop until done() holds or the time is up;
-// onPoke is called every 50 ms, also while a network wait dispatches events
-// (the toolkit's clients dispatch only while the main loop runs).
-bool RunLoopUntil(const std::function<bool()>& done, const std::function<void()>& onPoke, int seconds)
-{
-    wxStopWatch watch;
-    wxTimer poke;
-    bool finished = false;
-    poke.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        onPoke();
-        if (done() || watch.Time() > seconds * 1000) {
-            finished = done();
-            poke.Stop();
-            wxTheApp->ExitMainLoop();
-        }
-    });
-    poke.Start(50);
-    wxTheApp->MainLoop();
-    return finished;
-}
-
 // Ends as soon as its condition holds: generous for a busy machine.
 constexpr int kBound = 300;
 
