@@ -12,13 +12,14 @@ struct ChartRange {
 };
 
 // The charts end with today in daily mode, else with yesterday; in economy
-// mode they start Spartage days before the end.
+// mode they start Spartage days before the end, also before the start date
+// (those days are drawn empty, and the month pages link their charts).
 ChartRange RangeOf(const Settings& settings, const wxDateTime& now)
 {
     ChartRange range;
     range.end = settings.Daily ? now : now - wxDateSpan::Day();
-    range.start = settings.Spar ? range.end - wxDateSpan::Days(settings.Spartage)
-                                : settings.Inbetriebnahme;
+    range.start = WindowStart(settings.Inbetriebnahme, settings.Spar, settings.Spartage, range.end,
+                              BeforeStartDate::Reached);
     return range;
 }
 

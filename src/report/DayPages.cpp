@@ -27,18 +27,6 @@ wxString OutputPath(const Settings& s, const wxDateTime& day, const wxString& su
     return wxFileName(s.OutputDir, day.Format(wxS("%Y%m%d")) + suffix).GetFullPath();
 }
 
-// The days of the run, from the start date (or Spartage days back) to now.
-std::vector<wxDateTime> DayRange(const Settings& s, const wxDateTime& now)
-{
-    std::vector<wxDateTime> days;
-    const wxDateTime first = s.Spar ? now - wxDateSpan::Days(s.Spartage) : s.Inbetriebnahme;
-    if (!first.IsValid())
-        return days;
-    for (wxDateTime d = first; !d.IsLaterThan(now); d += wxDateSpan::Day())
-        days.push_back(d);
-    return days;
-}
-
 void AddBestDay(const Settings& s, const YieldModel& model, const PointsByDay& total,
                 const wxDateTime& day, const wxDateTime& now, DayChart& chart)
 {
@@ -130,6 +118,12 @@ bool WriteDayPage(const Settings& s, const wxDateTime& day, const wxString& link
 
 } // namespace
 
+std::vector<wxDateTime> DayChartDays(const Settings& s, const wxDateTime& now)
+{
+    return WindowDays(WindowStart(s.Inbetriebnahme, s.Spar, s.Spartage, now, BeforeStartDate::Reached),
+                      now);
+}
+
 wxColour ComparisonColour(int inverter)
 {
     return NamedColour(wxString::FromAscii(kPalette[((inverter % 16) + 16) % 16]));
@@ -140,7 +134,7 @@ bool WriteDayChartsAndPages(const Settings& s, YieldModel& model, const wxDateTi
 {
     if (model.totalPoints.empty())
         return true;
-    const std::vector<wxDateTime> days = DayRange(s, now);
+    const std::vector<wxDateTime> days = DayChartDays(s, now);
     bool complete = true;
     const PointsByDay total(model.totalPoints);
     for (const wxDateTime& day : days)

@@ -1,10 +1,15 @@
 #pragma once
+#include <vector>
 #include <wx/colour.h>
 #include <wx/datetime.h>
 
 struct Settings;
 struct YieldModel;
 class Reporter;
+
+// The days of the day charts: from the start date, or in economy mode from
+// Spartage days back (also before the start date), through today.
+std::vector<wxDateTime> DayChartDays(const Settings& settings, const wxDateTime& now);
 
 // Colour of inverter i in the comparison charts.
 wxColour ComparisonColour(int inverter);

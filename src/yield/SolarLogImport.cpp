@@ -243,12 +243,11 @@ void ReadMinuteFiles(const Settings& settings, const wxDateTime& start, const wx
     // The logger keeps no readings from before its first day, so economy
     // mode never reaches back past the start date (a huge Spartage would
     // otherwise mean one request per day for ages).
-    wxDateTime first = start;
-    if (settings.Spar && settings.Spartage < DayIndex(now, start))
-        first = now - wxDateSpan::Days(settings.Spartage);
+    const wxDateTime first =
+        WindowStart(start, settings.Spar, settings.Spartage, now, BeforeStartDate::NotReached);
     reporter.Log(wxS("Beginne am ") + first.Format(wxS("%c")) + wxS(" \n"));
 
-    for (wxDateTime day = first; day <= now; day += wxDateSpan::Day()) {
+    for (const wxDateTime& day : WindowDays(first, now)) {
         const wxString address = settings.InputDir + wxS("/") + day.Format(wxS("min%y%m%d.csv"));
         reporter.Log(wxS("Versuche Datei ") + AddressForLog(address) +
                      wxS(" aus dem Netz zu holen.\n"));

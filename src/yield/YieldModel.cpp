@@ -45,6 +45,26 @@ int DayIndex(const wxDateTime& day, const wxDateTime& inbetriebnahme)
     return DaysBetween(day.GetDateOnly(), inbetriebnahme);
 }
 
+wxDateTime WindowStart(const wxDateTime& startDate, bool spar, int spartage, const wxDateTime& end,
+                       BeforeStartDate rule)
+{
+    if (!spar)
+        return startDate;
+    if (rule == BeforeStartDate::NotReached && spartage >= DayIndex(end, startDate))
+        return startDate;
+    return end - wxDateSpan::Days(spartage);
+}
+
+std::vector<wxDateTime> WindowDays(const wxDateTime& first, const wxDateTime& last)
+{
+    std::vector<wxDateTime> days;
+    if (!first.IsValid() || !last.IsValid())
+        return days;
+    for (wxDateTime d = first; !d.IsLaterThan(last); d += wxDateSpan::Day())
+        days.push_back(d);
+    return days;
+}
+
 void ResetDayYields(YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& now)
 {
     model.dayYields.clear();

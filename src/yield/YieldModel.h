@@ -40,6 +40,23 @@ void ResetDayYields(YieldModel& model, const wxDateTime& inbetriebnahme, const w
 // an invalid date); callers check.
 int DayIndex(const wxDateTime& day, const wxDateTime& inbetriebnahme);
 
+// Whether an economy-mode window of days may begin before the start date.
+enum class BeforeStartDate {
+    Reached,      // charts and pages: Spartage days back, whatever the start date
+    NotReached,   // the logger import: the logger has no readings from before it
+};
+
+// The first moment of a run's window of days that ends with end: the start
+// date, or in economy mode (spar) spartage calendar days before end, at end's
+// clock time. With NotReached an economy window that would begin on or before
+// the start date begins at the start date itself.
+wxDateTime WindowStart(const wxDateTime& startDate, bool spar, int spartage, const wxDateTime& end,
+                       BeforeStartDate rule);
+
+// The days of a window: first, then one calendar day later each (the clock
+// time kept), while not after last. Empty when first is invalid.
+std::vector<wxDateTime> WindowDays(const wxDateTime& first, const wxDateTime& last);
+
 // The local calendar day of a valid date-time as one number that orders days
 // (the same for every time of that day, summer or winter time).
 long long DayKey(const wxDateTime& when);

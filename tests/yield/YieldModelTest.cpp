@@ -234,6 +234,56 @@ TEST(ResetDayYields, HasOneZeroPerDayFromTheStartThroughToday)
     }
 }
 
+// The charts reach back Spartage days whatever the start date; the logger
+// import never before it.
+TEST(Window, BeginsAtTheStartDateOrSpartageDaysBeforeTheEnd)
+{
+    const wxDateTime start = Date(20, 5, 2026);
+    const wxDateTime end = Date(10, 6, 2026, 12);
+    const auto charts = BeforeStartDate::Reached;
+    const auto logger = BeforeStartDate::NotReached;
+    const struct {
+        const char* what;
+        wxDateTime start;
+        bool spar;
+        int spartage;
+        wxDateTime end;
+        BeforeStartDate rule;
+        wxDateTime first;
+        size_t days;
+    } cases[] = {
+        {"no economy mode", start, false, 7, end, charts, start, 22},
+        {"no economy mode, logger", start, false, 7, end, logger, start, 22},
+        {"a week back, clock time kept", start, true, 7, end, charts, Date(3, 6, 2026, 12), 8},
+        {"a week back, logger", start, true, 7, end, logger, Date(3, 6, 2026, 12), 8},
+        {"today only", start, true, 0, end, logger, end, 1},
+        {"negative: no day", start, true, -2, end, charts, Date(12, 6, 2026, 12), 0},
+        {"negative: no day, logger", start, true, -2, end, logger, Date(12, 6, 2026, 12), 0},
+        {"one day after the start date", start, true, 20, end, logger, Date(21, 5, 2026, 12), 21},
+        {"the start date itself", start, true, 21, end, charts, Date(20, 5, 2026, 12), 22},
+        {"the start date itself, logger", start, true, 21, end, logger, start, 22},
+        {"before the start date", start, true, 30, end, charts, Date(11, 5, 2026, 12), 31},
+        {"before the start date, logger", start, true, 30, end, logger, start, 22},
+        {"ages back, logger", start, true, 2000000000, end, logger, start, 22},
+        {"over the change to summer time", Date(1, 1, 2026), true, 7, Date(5, 4, 2026, 12), charts,
+         Date(29, 3, 2026, 12), 8},
+        {"no start date", wxDateTime(), false, 7, end, charts, wxDateTime(), 0},
+    };
+    for (const auto& c : cases) {
+        const wxDateTime first = WindowStart(c.start, c.spar, c.spartage, c.end, c.rule);
+        EXPECT_EQ(first.IsValid(), c.first.IsValid()) << c.what;
+        if (c.first.IsValid()) {
+            EXPECT_EQ(first, c.first) << c.what << ": " << first.FormatISOCombined().utf8_str();
+        }
+        const std::vector<wxDateTime> days = WindowDays(first, c.end);
+        EXPECT_EQ(days.size(), c.days) << c.what;
+        if (!days.empty()) {
+            EXPECT_EQ(days.front(), first) << c.what;
+            EXPECT_TRUE(days.back().IsSameDate(c.end)) << c.what << ": today is the last day";
+        }
+    }
+}
+
 TEST(DayIndex, CountsCalendarDaysWhateverTheTimeOfDay)
 {
     const wxDateTime start = Date(1, 1, 2026);
