@@ -41,7 +41,7 @@ void AddBestDay(const Settings& s, const YieldModel& model, const PointsByDay& t
 }
 
 // True unless a chart that had curves could not be written.
-bool DrawDayChart(const Settings& s, YieldModel& model, const PointsByDay& total,
+bool DrawDayChart(const Settings& s, const YieldModel& model, const PointsByDay& total,
                   const wxDateTime& day, const wxDateTime& now, Reporter& reporter)
 {
     reporter.Log(wxS("Dag grafiek von ") + DateText(day) + wxS(" erzeugen.\n"));
@@ -61,10 +61,7 @@ bool DrawDayChart(const Settings& s, YieldModel& model, const PointsByDay& total
     chart.AddSeries({points, DateText(day), NamedColour(wxS("blue"))});
     if (s.Top)
         AddBestDay(s, model, total, day, now, chart);
-    const bool drawn = chart.Draw(&reporter);
-    if (day.IsSameDate(now))
-        model.currentPower = points.back().value;
-    return drawn;
+    return chart.Draw(&reporter);
 }
 
 bool DrawComparisonChart(const Settings& s, const std::vector<PointsByDay>& inverters,
@@ -129,7 +126,7 @@ wxColour ComparisonColour(int inverter)
     return NamedColour(wxString::FromAscii(kPalette[((inverter % 16) + 16) % 16]));
 }
 
-bool WriteDayChartsAndPages(const Settings& s, YieldModel& model, const wxDateTime& now,
+bool WriteDayChartsAndPages(const Settings& s, const YieldModel& model, const wxDateTime& now,
                             Reporter& reporter)
 {
     if (model.totalPoints.empty())
@@ -142,8 +139,6 @@ bool WriteDayChartsAndPages(const Settings& s, YieldModel& model, const wxDateTi
     if (!s.Expert)
         return complete;
 
-    if (s.Quelle == 0)
-        model.inverterCount = static_cast<int>(s.SerienWR.size());
     const int count = model.inverterCount;
     if (count <= 0)
         return complete;

@@ -15,9 +15,9 @@ std::vector<wxDateTime> DayChartDays(const Settings& settings, const wxDateTime&
 wxColour ComparisonColour(int inverter);
 
 // Daily mode: one chart per day of the range (YYYYMMDD.png), with the month's
-// best day beside it when Top is set, and today's last reading as the current
-// power. In Expert mode also one inverter comparison chart per day
-// (YYYYMMDD_.png) and a day page (YYYYMMDD.html) for every day that has one.
-// Returns false when a chart or page that was due could not be written.
-bool WriteDayChartsAndPages(const Settings& settings, YieldModel& model, const wxDateTime& now,
+// best day beside it when Top is set. In Expert mode also one inverter
+// comparison chart per day (YYYYMMDD_.png) of model.inverterCount inverters
+// and a day page (YYYYMMDD.html) for every day that has one. Returns false
+// when a chart or page that was due could not be written.
+bool WriteDayChartsAndPages(const Settings& settings, const YieldModel& model, const wxDateTime& now,
                             Reporter& reporter);

@@ -38,11 +38,10 @@ void AddRow(wxArrayString& cells, const wxString& a, const wxString& b, const wx
     cells.Add(d);
 }
 
-// In daily mode also stores today's yield in its slot, so the sums see it.
 void AddOverviewTable(SiteContext& site)
 {
     const Settings& s = site.settings;
-    YieldModel& model = site.model;
+    const YieldModel& model = site.model;
     const double kwp = site.Kwp();
     wxArrayString cells;
     AddRow(cells, wxS("Geupload:"), site.now.Format(kDateTimeFormat), wxString(), wxString());
@@ -53,9 +52,6 @@ void AddOverviewTable(SiteContext& site)
                WithUnit(FNRatio(p * 100, kwp, 1), wxS(" % van ") + FN(kwp, 1) + wxS(" kWp")), wxString());
         AddRow(cells, wxS("Dag opbrengst:"), FN(t, 2) + wxS(" kWh"),
                WithUnit(FNRatio(t, kwp, 2), wxS(" kWh/kWp")), FN(s.EVUVerg * t, 2) + kEuro);
-        const int today = site.DayIndexOf(site.reportDate);
-        if (today >= 0 && today < site.Count())
-            model.dayYields[static_cast<size_t>(today)] = t;
     }
     const wxDateTime& r = site.reportDate;
     const double m = MonthYield(model, s.Inbetriebnahme, r);

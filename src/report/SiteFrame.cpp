@@ -119,7 +119,7 @@ bool ParseDiaryDate(const wxString& entry, wxDateTime& date)
     return true;
 }
 
-SiteContext::SiteContext(const Settings& s, YieldModel& m, const wxDateTime& n, Reporter& r)
+SiteContext::SiteContext(const Settings& s, const YieldModel& m, const wxDateTime& n, Reporter& r)
     : settings(s), model(m), now(n), reportDate(ReportDate(n, s.Daily)), linkBar(LinkBar(s)),
       reporter(r), page(r)
 {

@@ -48,11 +48,11 @@ wxString DiaryText(const wxString& entry);       // the text after the first tab
 // the one page object. Save failures are logged and mark the run incomplete.
 class SiteContext {
 public:
-    SiteContext(const Settings& settings, YieldModel& model, const wxDateTime& now,
+    SiteContext(const Settings& settings, const YieldModel& model, const wxDateTime& now,
                 Reporter& reporter);
 
     const Settings& settings;
-    YieldModel& model;
+    const YieldModel& model;
     const wxDateTime now;          // the upload time shown on the index page
     const wxDateTime reportDate;
     const wxString linkBar;

@@ -1,6 +1,7 @@
 #include "report/SiteRun.h"
 
 #include <string>
+#include <vector>
 #include <wx/filename.h>
 
 #include "report/Charts.h"
@@ -35,6 +36,21 @@ bool PrepareOutputDir(const Settings& s, Reporter& reporter)
     return false;
 }
 
+// Today's last reading, as the day charts see it: only when today is one of
+// their days and has more than two readings; otherwise the value stays.
+void TakeCurrentPower(const Settings& s, YieldModel& model, const wxDateTime& now)
+{
+    if (model.totalPoints.empty())
+        return;
+    // The days are distinct calendar days up to now: only the last can be today.
+    const std::vector<wxDateTime> days = DayChartDays(s, now);
+    if (days.empty() || !days.back().IsSameDate(now))
+        return;
+    PointArray today;
+    if (SelectDayPoints(model.totalPoints, days.back(), today) > 2)
+        model.currentPower = today.back().value;
+}
+
 void WritePages(SiteContext& site)
 {
     WriteIndexPage(site);
@@ -62,6 +78,24 @@ bool CopyStyleSheet(const Settings& s, Reporter& reporter)
 
 } // namespace
 
+void UpdateModelForSite(const Settings& s, YieldModel& model, const wxDateTime& now)
+{
+    if (s.Top)
+        UpdateTopDays(model, s.Inbetriebnahme, now);
+    if (!s.Daily)
+        return;
+    TakeCurrentPower(s, model, now);
+    // The workbook source's inverters are its serials; the logger's import
+    // counted its own.
+    if (s.Expert && s.Quelle == 0 && !model.totalPoints.empty())
+        model.inverterCount = static_cast<int>(s.SerienWR.size());
+    // Today's yield in its slot, so that the month, year and total sums of
+    // the pages see it (the charts, drawn before, see the imported value).
+    const int today = DayIndex(now, s.Inbetriebnahme);
+    if (today >= 0 && today < static_cast<int>(model.dayYields.size()))
+        model.dayYields[static_cast<size_t>(today)] = model.todayYield;
+}
+
 bool WriteSite(const Settings& s, YieldModel& model, const wxDateTime& now, Reporter& reporter,
                SiteWindow& window)
 {
@@ -74,8 +108,7 @@ bool WriteSite(const Settings& s, YieldModel& model, const wxDateTime& now, Repo
         reporter.Status(SiteIncompleteStatus);
         return false;
     }
-    if (s.Top)
-        UpdateTopDays(model, s.Inbetriebnahme, now);
+    UpdateModelForSite(s, model, now);
     bool complete = true;
     if (s.Daily)
         complete = WriteDayChartsAndPages(s, model, now, reporter);

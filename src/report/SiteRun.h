@@ -20,6 +20,13 @@ public:
 extern const wxString SiteWrittenStatus;
 extern const wxString SiteIncompleteStatus;
 
+// The site run's only changes to the model, made before anything of the site
+// is written: the best days (Top); in daily mode the current power (today's
+// last reading, when today has a day chart), the workbook source's inverter
+// count (Expert), and today's yield in its day slot. The day charts, the
+// pages, months.js and the banner only read the model.
+void UpdateModelForSite(const Settings& settings, YieldModel& model, const wxDateTime& now);
+
 // Turns the yield model into the static site in the output directory: best
 // days, day charts and pages, index, archive, month and year pages, top 12,
 // diary, style sheet, preview, months.js, banner and, with AutoFTP, the

@@ -8,6 +8,7 @@
 #include "SiteFixture.h"
 #include "report/DayPages.h"
 #include "report/SiteFrame.h"
+#include "report/SiteRun.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ TEST_F(DayPages, EconomyModeDrawsTheLastDaysAndTodayWhenTheyHaveThreeReadings)
     AddReadings(3, 3);
     AddReadings(4, 2);
     AddReadings(10, 5);
+    UpdateModelForSite(fx.settings, fx.model, fx.now);
     ASSERT_TRUE(WriteDayChartsAndPages(fx.settings, fx.model, fx.now, reporter)) << reporter.log;
     wxString expected;
     for (int day = 3; day <= 10; ++day)
@@ -52,6 +54,7 @@ TEST_F(DayPages, TodayWithTooFewReadingsKeepsTheCurrentPower)
     AddReadings(9, 4);
     AddReadings(10, 2);
     fx.model.currentPower = 0.75;
+    UpdateModelForSite(fx.settings, fx.model, fx.now);
     fx.settings.Top = true;
     fx.model.topDay[2] = Date(9, 3, 2009);   // drawn beside every March day
     fx.settings.Nennleistung = 0;            // no per-cent axis then
@@ -102,6 +105,7 @@ TEST_F(DayPages, ExpertModeWritesComparisonChartsAndDayPages)
     // A comparison chart of an earlier run still gets its page.
     wxFile().Create(fx.Out(wxS("site/20090305_.png")));
 
+    UpdateModelForSite(fx.settings, fx.model, fx.now);
     ASSERT_TRUE(WriteDayChartsAndPages(fx.settings, fx.model, fx.now, reporter)) << reporter.log;
     EXPECT_EQ(fx.model.inverterCount, 3);
     EXPECT_TRUE(Exists("20090310_.png"));
@@ -133,6 +137,7 @@ TEST_F(DayPages, DataLoggerKeepsItsInverterCount)
     fx.settings.SerienWR.Add(wxS("ignored"));
     AddReadings(10, 4);
     fx.model.inverterCount = 0;
+    UpdateModelForSite(fx.settings, fx.model, fx.now);
     ASSERT_TRUE(WriteDayChartsAndPages(fx.settings, fx.model, fx.now, reporter));
     EXPECT_EQ(fx.model.inverterCount, 0);
     EXPECT_FALSE(reporter.log.Contains(wxS("Vergelijking")));

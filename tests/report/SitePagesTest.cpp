@@ -7,6 +7,7 @@
 #include "SiteFixture.h"
 #include "report/SiteFrame.h"
 #include "report/SitePages.h"
+#include "report/SiteRun.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ const wxString kEmpty9 = wxS("<td></td><td></td><td></td><td></td><td></td><td><
 TEST_F(SitePages, IndexOverviewTableInDailyMode)
 {
     fx.settings.Daily = true;
+    UpdateModelForSite(fx.settings, fx.model, fx.now);
     const wxString page = Write(WriteIndexPage, wxS("site/index.html"));
     EXPECT_EQ(Between(page, wxS("<h2>Overzicht</h2>"), wxS("</table></p>")),
               wxS("<h2>Overzicht</h2><p><table align=\"center\" border=\"1\">"
