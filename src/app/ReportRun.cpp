@@ -1,10 +1,7 @@
 #include "app/ReportRun.h"
 
-#include <wx/filename.h>
-
 #include "app/RunState.h"
 #include "app/WindowReporter.h"
-#include "report/Charts.h"
 #include "report/SiteRun.h"
 #include "yield/Clock.h"
 #include "yield/ImportData.h"
@@ -67,17 +64,6 @@ RunOutcome ReportRun::Run(RunStart start, const wxDateTime& now)
 
 RunOutcome ReportRun::DrawAndWrite(const wxDateTime& now)
 {
-    // The charts come before the pages, so the folder is made here: on a first
-    // run into a new output folder every chart would fail otherwise.
-    if (!settings_.OutputDir.empty() && !wxFileName::DirExists(settings_.OutputDir))
-        wxFileName::Mkdir(settings_.OutputDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    const bool charts = MakeCharts(settings_, model_, now, reporter_);
-    const bool site = WriteSite(settings_, model_, now, reporter_, window_);
-    if (charts && site)
-        return RunOutcome::Written;
-    // The site's own status knows nothing of the charts drawn before it. The
-    // log keeps the verdict after an upload has replaced the status.
-    reporter_.Status(SiteIncompleteStatus);
-    reporter_.Log(SiteIncompleteStatus + wxS("\n"));
-    return RunOutcome::Incomplete;
+    return DrawChartsAndWriteSite(settings_, model_, now, reporter_, window_) ? RunOutcome::Written
+                                                                              : RunOutcome::Incomplete;
 }

@@ -21,21 +21,6 @@ const wxString SiteIncompleteStatus =
 
 namespace {
 
-// The output directory, created when missing.
-bool PrepareOutputDir(const Settings& s, Reporter& reporter)
-{
-    if (s.OutputDir.empty()) {
-        reporter.Log(wxS("Kein Ausgabeverzeichnis eingestellt.\n"));
-        return false;
-    }
-    if (wxFileName::DirExists(s.OutputDir) ||
-        wxFileName::Mkdir(s.OutputDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
-        return true;
-    reporter.Log(wxS("Ausgabeverzeichnis ") + s.OutputDir +
-                 wxS(" kann nicht angelegt werden.\n"));
-    return false;
-}
-
 // Today's last reading, as the day charts see it: only when today is one of
 // their days and has more than two readings; otherwise the value stays.
 void TakeCurrentPower(const Settings& s, YieldModel& model, const wxDateTime& now)
@@ -78,6 +63,20 @@ bool CopyStyleSheet(const Settings& s, Reporter& reporter)
 
 } // namespace
 
+bool MakeOutputDir(const Settings& s, Reporter& reporter)
+{
+    if (s.OutputDir.empty()) {
+        reporter.Log(wxS("Kein Ausgabeverzeichnis eingestellt.\n"));
+        return false;
+    }
+    if (wxFileName::DirExists(s.OutputDir) ||
+        wxFileName::Mkdir(s.OutputDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+        return true;
+    reporter.Log(wxS("Ausgabeverzeichnis ") + s.OutputDir +
+                 wxS(" kann nicht angelegt werden.\n"));
+    return false;
+}
+
 void UpdateModelForSite(const Settings& s, YieldModel& model, const wxDateTime& now)
 {
     if (s.Top)
@@ -101,11 +100,6 @@ bool WriteSite(const Settings& s, YieldModel& model, const wxDateTime& now, Repo
 {
     if (!s.Inbetriebnahme.IsValid() || !now.IsValid()) {
         reporter.Log(wxS("Kein Inbetriebnahmedatum: keine Ausgabedateien erzeugt.\n"));
-        reporter.Status(SiteIncompleteStatus);
-        return false;
-    }
-    if (!PrepareOutputDir(s, reporter)) {
-        reporter.Status(SiteIncompleteStatus);
         return false;
     }
     UpdateModelForSite(s, model, now);
@@ -117,7 +111,6 @@ bool WriteSite(const Settings& s, YieldModel& model, const wxDateTime& now, Repo
     WritePages(site);
     complete = site.Complete() && complete;
 
-    reporter.Status(complete ? SiteWrittenStatus : SiteIncompleteStatus);
     complete = CopyStyleSheet(s, reporter) && complete;
     const wxString index = site.OutputPath(wxS("index.html"));
     if (wxFileName::FileExists(index))
@@ -125,11 +118,25 @@ bool WriteSite(const Settings& s, YieldModel& model, const wxDateTime& now, Repo
     reporter.Log(wxS("months.js erzeugen.\n"));
     complete = WriteMonthScript(s, model, now, reporter) && complete;
     complete = DrawBanner(s, model, now, reporter) && complete;
-    if (!complete)
-        reporter.Status(SiteIncompleteStatus);
     // Also after a failed file: it kept its older copy, and the upload and
     // the workbook backup must not wait for the next run that writes all.
     if (s.AutoFTP)
         window.QueueUpload();
+    return complete;
+}
+
+bool DrawChartsAndWriteSite(const Settings& s, YieldModel& model, const wxDateTime& now,
+                            Reporter& reporter, SiteWindow& window)
+{
+    // The charts come before the pages: the folder is made before either.
+    bool complete = MakeOutputDir(s, reporter);
+    if (complete) {
+        complete = MakeCharts(s, model, now, reporter);
+        complete = WriteSite(s, model, now, reporter, window) && complete;
+    }
+    reporter.Status(complete ? SiteWrittenStatus : SiteIncompleteStatus);
+    // The log keeps the verdict after an upload has replaced the status.
+    if (!complete)
+        reporter.Log(SiteIncompleteStatus + wxS("\n"));
     return complete;
 }

@@ -16,9 +16,13 @@ public:
     virtual void QueueUpload() = 0;
 };
 
-// Status texts of a site run.
+// Status texts at the end of a report run.
 extern const wxString SiteWrittenStatus;
 extern const wxString SiteIncompleteStatus;
+
+// The output directory, made when missing: the one place that makes it.
+// False, with a log line, when none is set or it cannot be made.
+bool MakeOutputDir(const Settings& settings, Reporter& reporter);
 
 // The site run's only changes to the model, made before anything of the site
 // is written: the best days (Top); in daily mode the current power (today's
@@ -27,12 +31,19 @@ extern const wxString SiteIncompleteStatus;
 // pages, months.js and the banner only read the model.
 void UpdateModelForSite(const Settings& settings, YieldModel& model, const wxDateTime& now);
 
-// Turns the yield model into the static site in the output directory: best
-// days, day charts and pages, index, archive, month and year pages, top 12,
-// diary, style sheet, preview, months.js, banner and, with AutoFTP, the
-// upload. Returns whether every file was written; only then does the status
-// say so. A file that could not be written keeps its older copy, and the
-// upload is queued all the same; with no start date or no output directory
+// Turns the yield model into the static site in the output directory, which
+// exists: the model's update, day charts and pages, index, archive, month and
+// year pages, top 12, diary, style sheet, preview, months.js, banner and,
+// with AutoFTP, the upload. Returns whether every file was written; sets no
+// status (the run's end does). A file that could not be written keeps its
+// older copy, and the upload is queued all the same; with no start date
 // nothing is written and nothing queued.
 bool WriteSite(const Settings& settings, YieldModel& model, const wxDateTime& now,
                Reporter& reporter, SiteWindow& window);
+
+// The charts and the site of a report run: the output directory, the month,
+// year and CO2 charts (MakeCharts), then WriteSite. Then, once, the status
+// says whether every file was written, and an incomplete run says so in the
+// log too. Without an output directory nothing is drawn or written.
+bool DrawChartsAndWriteSite(const Settings& settings, YieldModel& model, const wxDateTime& now,
+                            Reporter& reporter, SiteWindow& window);

@@ -56,8 +56,7 @@ public:
     {
         EXPECT_TRUE(wxFileName::Mkdir(fx.settings.OutputDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL) ||
                     wxFileName::DirExists(fx.settings.OutputDir));
-        MakeCharts(fx.settings, fx.model, fx.now, reporter);
-        return WriteSite(fx.settings, fx.model, fx.now, reporter, window);
+        return DrawChartsAndWriteSite(fx.settings, fx.model, fx.now, reporter, window);
     }
     wxString Out(const char* name) const { return fx.Out(wxS("site/") + wxString::FromAscii(name)); }
 
@@ -175,7 +174,7 @@ TEST_F(SiteRun, EveryRelativeLinkResolvesInTheOutputDirectory)
 TEST_F(SiteRun, AMissingOutputDirectoryIsCreated)
 {
     fx.settings.OutputDir = fx.Out(wxS("a/b/site"));
-    EXPECT_TRUE(WriteSite(fx.settings, fx.model, fx.now, reporter, window)) << reporter.log;
+    EXPECT_TRUE(DrawChartsAndWriteSite(fx.settings, fx.model, fx.now, reporter, window)) << reporter.log;
     EXPECT_TRUE(wxFileName::FileExists(fx.Out(wxS("a/b/site/index.html"))));
 }
 
@@ -184,7 +183,7 @@ TEST_F(SiteRun, AnOutputDirectoryThatCannotBeMadeStopsTheRun)
     wxFile().Create(fx.Out(wxS("plain")));
     fx.settings.OutputDir = fx.Out(wxS("plain/site"));
     TestLog().text.clear();
-    EXPECT_FALSE(WriteSite(fx.settings, fx.model, fx.now, reporter, window));
+    EXPECT_FALSE(DrawChartsAndWriteSite(fx.settings, fx.model, fx.now, reporter, window));
     EXPECT_TRUE(reporter.log.Contains(wxS("Ausgabeverzeichnis ") + fx.settings.OutputDir +
                                       wxS(" kann nicht angelegt werden.\n")))
         << reporter.log;
@@ -231,7 +230,7 @@ TEST_F(SiteRun, AFileThatCannotBeWrittenIsLoggedAndTheUploadStillFollows)
         std::ofstream(Out("css.css").utf8_string()) << "older copy\n";
         c.breakIt(*this);
         TestLog().text.clear();
-        EXPECT_FALSE(WriteSite(fx.settings, fx.model, fx.now, reporter, window)) << c.name;
+        EXPECT_FALSE(DrawChartsAndWriteSite(fx.settings, fx.model, fx.now, reporter, window)) << c.name;
         EXPECT_TRUE(reporter.log.Contains(wxString::FromAscii(c.logLine))) << c.name << reporter.log;
         EXPECT_EQ(reporter.status, wxString::FromUTF8("Die Ausgabedateien wurden nicht vollständig erzeugt"))
             << c.name;
@@ -244,6 +243,86 @@ TEST_F(SiteRun, AFileThatCannotBeWrittenIsLoggedAndTheUploadStillFollows)
         }
         fx.settings.CSSFile = css;
     }
+}
+
+// One verdict at the end: the status says "written" only when every chart
+// and file was, and never before the last file is written.
+TEST_F(SiteRun, TheStatusSaysOnceAtTheEndWhetherEverythingWasWritten)
+{
+    const wxString written = wxS("Die Ausgabedateien wurden erzeugt");
+    const wxString incomplete = U8("Die Ausgabedateien wurden nicht vollständig erzeugt");
+    struct Case {
+        const char* name;
+        std::function<void(SiteRun&)> breakIt;
+    };
+    const Case cases[] = {
+        {"nothing broken", [](SiteRun&) {}},
+        {"month chart", [](SiteRun& t) { wxFileName::Mkdir(t.Out("200903.png")); }},
+        {"page", [](SiteRun& t) { wxFileName::Mkdir(t.Out("archiv.html")); }},
+        {"banner", [](SiteRun& t) { wxFileName::Mkdir(t.Out("banner.png")); }},
+    };
+    for (const Case& c : cases) {
+        wxFileName::Rmdir(fx.settings.OutputDir, wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Mkdir(fx.settings.OutputDir);
+        reporter.Clear();
+        c.breakIt(*this);
+        TestLog().text.clear();
+        const bool complete = Run();
+        TestLog().text.clear();
+        const bool broken = c.name != std::string("nothing broken");
+        EXPECT_EQ(complete, !broken) << c.name;
+        ASSERT_FALSE(reporter.statuses.empty()) << c.name;
+        EXPECT_EQ(reporter.statuses.back(), broken ? incomplete : written) << c.name;
+        EXPECT_EQ(std::count(reporter.statuses.begin(), reporter.statuses.end(), written), broken ? 0 : 1)
+            << c.name;
+        EXPECT_EQ(std::count(reporter.statuses.begin(), reporter.statuses.end(), incomplete), broken ? 1 : 0)
+            << c.name;
+        EXPECT_EQ(reporter.log.EndsWith(incomplete + wxS("\n")), broken) << c.name;
+        EXPECT_EQ(window.uploads, 1) << c.name;
+        window.uploads = 0;
+    }
+}
+
+// With no output directory set nothing is drawn: not even into the
+// working directory.
+TEST_F(SiteRun, WithoutAnOutputDirectoryNothingIsDrawn)
+{
+    fx.settings.OutputDir.clear();
+    const wxString cwd = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(fx.dir.Path()));
+    const std::vector<std::string> before = ListFiles(fx.dir.Path());
+    const bool complete = DrawChartsAndWriteSite(fx.settings, fx.model, fx.now, reporter, window);
+    wxSetWorkingDirectory(cwd);
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(reporter.log, wxS("Kein Ausgabeverzeichnis eingestellt.\n") +
+                                U8("Die Ausgabedateien wurden nicht vollständig erzeugt\n"));
+    EXPECT_EQ(reporter.statuses, std::vector<wxString>{U8("Die Ausgabedateien wurden nicht vollständig erzeugt")});
+    EXPECT_EQ(ListFiles(fx.dir.Path()), before);
+    EXPECT_EQ(window.uploads, 0);
+}
+
+// The charts are drawn before the site run stores today's yield in its slot:
+// the month chart shows the imported value, the pages today's yield.
+TEST_F(SiteRun, TheChartsSeeTodaysImportedValueThePagesTodaysYield)
+{
+    const YieldModel imported = fx.model;
+    ASSERT_NE(imported.dayYields.back(), imported.todayYield);
+    ASSERT_TRUE(Run()) << reporter.log;
+    EXPECT_EQ(fx.model.dayYields.back(), fx.model.todayYield);
+    EXPECT_TRUE(ReadPage(Out("index.html")).Contains(wxS("<td>99,7 kWh</td>")));   // 92,5 + 7,2
+
+    auto chartOf = [&](const YieldModel& model, const wxString& folder) {
+        Settings s = fx.settings;
+        s.OutputDir = fx.Out(folder);
+        wxFileName::Mkdir(s.OutputDir);
+        RecordingReporter quiet;
+        EXPECT_TRUE(MakeCharts(s, model, fx.now, quiet)) << quiet.log;
+        return ReadBytes(s.OutputDir + wxS("/200903.png"));
+    };
+    YieldModel stored = imported;
+    stored.dayYields.back() = stored.todayYield;
+    EXPECT_EQ(ReadBytes(Out("200903.png")), chartOf(imported, wxS("imported")));
+    EXPECT_NE(ReadBytes(Out("200903.png")), chartOf(stored, wxS("stored")));
 }
 
 TEST_F(SiteRun, WithoutAStartDateNothingIsWritten)
