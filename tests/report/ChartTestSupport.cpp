@@ -100,13 +100,16 @@ wxColour Named(const char* name)
     return colour;
 }
 
-wxRect InkBox(const wxImage& image, const wxRect& within, const wxColour& background)
+namespace {
+
+// The smallest rectangle within r holding every pixel for which differs(x, y).
+template <typename Differs>
+wxRect BoxWhere(const wxRect& r, Differs differs)
 {
-    const wxRect r = within.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
     int left = r.GetRight() + 1, right = r.GetLeft() - 1, top = r.GetBottom() + 1, bottom = r.GetTop() - 1;
     for (int y = r.GetTop(); y <= r.GetBottom(); ++y)
         for (int x = r.GetLeft(); x <= r.GetRight(); ++x)
-            if (PixelAt(image, x, y) != background) {
+            if (differs(x, y)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -117,20 +120,18 @@ wxRect InkBox(const wxImage& image, const wxRect& within, const wxColour& backgr
     return wxRect(wxPoint(left, top), wxPoint(right, bottom));
 }
 
+} // namespace
+
+wxRect InkBox(const wxImage& image, const wxRect& within, const wxColour& background)
+{
+    const wxRect r = within.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    return BoxWhere(r, [&](int x, int y) { return PixelAt(image, x, y) != background; });
+}
+
 wxRect DiffBox(const wxImage& a, const wxImage& b)
 {
-    int left = a.GetWidth(), right = -1, top = a.GetHeight(), bottom = -1;
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (PixelAt(a, x, y) != PixelAt(b, x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    if (right < left)
-        return wxRect();
-    return wxRect(wxPoint(left, top), wxPoint(right, bottom));
+    const wxRect r(0, 0, a.GetWidth(), a.GetHeight());
+    return BoxWhere(r, [&](int x, int y) { return PixelAt(a, x, y) != PixelAt(b, x, y); });
 }
 
 wxRect TextInk(const wxString& text, int points, bool bold)
