@@ -31,10 +31,14 @@ int DaysOfMonth(int month, int year)
 class ChartRun {
 public:
     ChartRun(const Settings& settings, const YieldModel& model, const wxDateTime& now, Reporter& reporter)
-        : settings_(settings), model_(model), now_(now), today_(now.IsValid() ? DayKey(now) : -1),
-          reporter_(reporter),
-          range_(RangeOf(settings, now))
+        : settings_(settings), model_(model), now_(now), reporter_(reporter), range_(RangeOf(settings, now))
     {
+        // Only drawn with both dates valid.
+        if (settings.Inbetriebnahme.IsValid() && now.IsValid()) {
+            today_ = DayKey(now);
+            start_ = DayKey(settings.Inbetriebnahme);
+            end_ = DayKey(range_.end);
+        }
     }
 
     // Number of charts that were due and not saved.
@@ -73,14 +77,14 @@ private:
         titles_[2] = MonthName(m) + wxS(" ") + wxString::Format(wxS("%d"), y);
         reporter_.Log(wxString::Format(wxS("Bearbeite Jaren  %d.%d\n"), m + 1, y));
         const int days = DaysOfMonth(m, y);
-        for (int d = 1; d <= days; ++d) {
-            const wxDateTime day(d, static_cast<wxDateTime::Month>(m), y);
-            if (day.IsLaterThan(range_.end))
+        const long long first = DayKey(y, static_cast<wxDateTime::Month>(m), 1);
+        for (long long key = first; key < first + days; ++key) {
+            if (key > end_)
                 continue;
-            const bool today = DayKey(y, static_cast<wxDateTime::Month>(m), d) == today_;
+            const bool today = key == today_;
             if (today && !settings_.Daily)
                 continue;
-            const int i = DaysBetween(day, settings_.Inbetriebnahme);
+            const long long i = key - start_;
             const bool stored = i >= 0 && size_t(i) < model_.dayYields.size();
             values.push_back(stored ? model_.dayYields[size_t(i)] : 0.0);
             if (today)
@@ -106,9 +110,9 @@ private:
     const Settings& settings_;
     const YieldModel& model_;
     const wxDateTime now_;
-    const long long today_;   // DayKey of now_
     Reporter& reporter_;
     const ChartRange range_;
+    long long today_ = 0, start_ = 0, end_ = 0;   // DayKey of now_, of the start date, of range_.end
     ChartTitles titles_{wxS("Dag"), wxS("kWh"), wxS("leer")};
     int failed_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "report/ChartKit.h"
 #include "report/DayChart.h"
+#include "report/FolderListing.h"
 #include "report/HtmlPage.h"
 #include "report/SiteFrame.h"
 #include "yield/Reporter.h"
@@ -22,15 +23,20 @@ wxString DateText(const wxDateTime& day)
     return day.Format(kDateFormat);
 }
 
-wxString OutputPath(const Settings& s, const wxDateTime& day, const wxString& suffix)
+wxString DateText(const CalendarDay& day)
+{
+    return day.Format(kDateFormat);
+}
+
+wxString OutputPath(const Settings& s, const CalendarDay& day, const wxString& suffix)
 {
     return wxFileName(s.OutputDir, day.Format(wxS("%Y%m%d")) + suffix).GetFullPath();
 }
 
 void AddBestDay(const Settings& s, const YieldModel& model, const PointsByDay& total,
-                const wxDateTime& day, const wxDateTime& now, DayChart& chart)
+                const CalendarDay& day, const wxDateTime& now, DayChart& chart)
 {
-    const wxDateTime& best = model.topDay[day.GetMonth()];
+    const wxDateTime& best = model.topDay[day.month];
     if (!best.IsValid() || !best.IsLaterThan(s.Inbetriebnahme) || !best.IsEarlierThan(now))
         return;
     PointArray points;
@@ -42,11 +48,11 @@ void AddBestDay(const Settings& s, const YieldModel& model, const PointsByDay& t
 
 // True unless a chart that had curves could not be written.
 bool DrawDayChart(const Settings& s, const YieldModel& model, const PointsByDay& total,
-                  const wxDateTime& day, const wxDateTime& now, Reporter& reporter)
+                  const CalendarDay& day, const wxDateTime& now, Reporter& reporter)
 {
     reporter.Log(wxS("Dag grafiek von ") + DateText(day) + wxS(" erzeugen.\n"));
     PointArray points;
-    if (total.Select(day, points) <= 2)
+    if (total.Select(day.Key(), points) <= 2)
         return true;
     DayChart chart(OutputPath(s, day, wxS(".png")));
     chart.SetBackgroundColour(s.Grafikhintergrund);
@@ -65,7 +71,7 @@ bool DrawDayChart(const Settings& s, const YieldModel& model, const PointsByDay&
 }
 
 bool DrawComparisonChart(const Settings& s, const std::vector<PointsByDay>& inverters,
-                         const wxDateTime& day, Reporter& reporter)
+                         const CalendarDay& day, Reporter& reporter)
 {
     reporter.Log(wxS("  Vergelijking omvormers op ") + DateText(day) + wxS(" erzeugen.\n"));
     DayChart chart(OutputPath(s, day, wxS("_.png")));
@@ -77,7 +83,7 @@ bool DrawComparisonChart(const Settings& s, const std::vector<PointsByDay>& inve
     for (size_t n = 0; n < inverters.size(); ++n) {
         const int i = static_cast<int>(n);
         PointArray points;
-        if (inverters[n].Select(day, points) <= 2)
+        if (inverters[n].Select(day.Key(), points) <= 2)
             continue;
         const wxString name = s.Quelle != 0 ? wxString::Format(wxS("WR %d"), i + 1)
                               : i < static_cast<int>(s.SerienWR.size()) ? s.SerienWR[static_cast<size_t>(i)]
@@ -88,7 +94,7 @@ bool DrawComparisonChart(const Settings& s, const std::vector<PointsByDay>& inve
     return chart.GetSeries().empty() || chart.Draw(&reporter);
 }
 
-bool WriteDayPage(const Settings& s, const wxDateTime& day, const wxString& linkBar,
+bool WriteDayPage(const Settings& s, const CalendarDay& day, const wxString& linkBar,
                   Reporter& reporter)
 {
     const wxString date = DateText(day);
@@ -115,9 +121,9 @@ bool WriteDayPage(const Settings& s, const wxDateTime& day, const wxString& link
 
 } // namespace
 
-std::vector<wxDateTime> DayChartDays(const Settings& s, const wxDateTime& now)
+std::vector<CalendarDay> DayChartDays(const Settings& s, const wxDateTime& now)
 {
-    return WindowDays(WindowStart(s.Inbetriebnahme, s.Spar, s.Spartage, now, BeforeStartDate::Reached),
+    return WindowDates(WindowStart(s.Inbetriebnahme, s.Spar, s.Spartage, now, BeforeStartDate::Reached),
                       now);
 }
 
@@ -131,10 +137,10 @@ bool WriteDayChartsAndPages(const Settings& s, const YieldModel& model, const wx
 {
     if (model.totalPoints.empty())
         return true;
-    const std::vector<wxDateTime> days = DayChartDays(s, now);
+    const std::vector<CalendarDay> days = DayChartDays(s, now);
     bool complete = true;
     const PointsByDay total(model.totalPoints);
-    for (const wxDateTime& day : days)
+    for (const CalendarDay& day : days)
         complete = DrawDayChart(s, model, total, day, now, reporter) && complete;
     if (!s.Expert)
         return complete;
@@ -145,11 +151,13 @@ bool WriteDayChartsAndPages(const Settings& s, const YieldModel& model, const wx
     std::vector<PointsByDay> inverters;
     for (int i = 0; i < count && i < static_cast<int>(model.inverterPoints.size()); ++i)
         inverters.emplace_back(model.inverterPoints[static_cast<size_t>(i)]);
-    for (const wxDateTime& day : days)
+    for (const CalendarDay& day : days)
         complete = DrawComparisonChart(s, inverters, day, reporter) && complete;
     const wxString linkBar = DayPageLinkBar(s);
-    for (const wxDateTime& day : days) {
-        if (wxFileName::FileExists(OutputPath(s, day, wxS("_.png"))))
+    // A day page for every comparison chart there is, this run's or an older one.
+    const FolderListing output(s.OutputDir);
+    for (const CalendarDay& day : days) {
+        if (output.Has(day.Format(wxS("%Y%m%d_.png"))))
             complete = WriteDayPage(s, day, linkBar, reporter) && complete;
     }
     return complete;

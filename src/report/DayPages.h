@@ -5,11 +5,12 @@
 
 struct Settings;
 struct YieldModel;
+struct CalendarDay;
 class Reporter;
 
 // The days of the day charts: from the start date, or in economy mode from
 // Spartage days back (also before the start date), through today.
-std::vector<wxDateTime> DayChartDays(const Settings& settings, const wxDateTime& now);
+std::vector<CalendarDay> DayChartDays(const Settings& settings, const wxDateTime& now);
 
 // Colour of inverter i in the comparison charts.
 wxColour ComparisonColour(int inverter);

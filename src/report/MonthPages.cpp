@@ -34,7 +34,7 @@ void AddDiary(SiteContext& site, const wxDateTime& month)
     page.AddRaw(wxS("</dl>"));
 }
 
-wxString DateCell(const SiteContext& site, const wxDateTime& day)
+wxString DateCell(const SiteContext& site, const CalendarDay& day)
 {
     const wxString dd = day.Format(kDateFormat);
     const wxString d = day.Format(wxS("%Y%m%d"));
@@ -57,13 +57,13 @@ void AddDayTable(SiteContext& site, const wxDateTime& month)
     cells.Add(wxS("   Verwacht [%]"));
     int rows = 0;
     double sum = 0;
-    const int days = wxDateTime::GetNumberOfDays(month.GetMonth(), month.GetYear());
-    for (int day = 1; day <= days; ++day) {
-        const wxDateTime date(static_cast<wxDateTime::wxDateTime_t>(day), month.GetMonth(),
-                              month.GetYear());
-        const int i = site.DayIndexOf(date);
-        // Without daily mode today's slot is still incomplete.
-        const int shown = s.Daily ? site.Count() : site.Count() - 1;
+    // Without daily mode today's slot is still incomplete.
+    const int shown = s.Daily ? site.Count() : site.Count() - 1;
+    CalendarDay date = CalendarDay::Of(month);
+    date.day = 1;
+    const long long first = date.Key() - DayKey(s.Inbetriebnahme);
+    const int days = wxDateTime::GetNumberOfDays(date.month, date.year);
+    for (long long i = first; i < first + days; ++i, date.Next()) {
         if (i < 0 || i >= shown)
             continue;
         const double v = site.model.dayYields[static_cast<size_t>(i)];

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <wx/filename.h>
 
+#include "report/FolderListing.h"
 #include "yield/Reporter.h"
 #include "yield/Settings.h"
 #include "yield/TextHelpers.h"
@@ -126,6 +127,8 @@ SiteContext::SiteContext(const Settings& s, const YieldModel& m, const wxDateTim
     AddPageHead(page, settings);
 }
 
+SiteContext::~SiteContext() = default;
+
 void SiteContext::BeginPage()
 {
     page.AddParagraph(linkBar);
@@ -148,7 +151,9 @@ wxString SiteContext::OutputPath(const wxString& name) const
 
 bool SiteContext::OutputExists(const wxString& name) const
 {
-    return wxFileName::FileExists(OutputPath(name));
+    if (!output_)
+        output_ = std::make_unique<FolderListing>(settings.OutputDir);
+    return output_->Has(name);
 }
 
 int SiteContext::DayIndexOf(const wxDateTime& day) const

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <wx/datetime.h>
 #include <wx/string.h>
 
@@ -7,6 +8,7 @@
 
 struct Settings;
 class Reporter;
+class FolderListing;
 
 // The community forum every navigation line links.
 extern const wxString ForumAddress;
@@ -50,6 +52,7 @@ class SiteContext {
 public:
     SiteContext(const Settings& settings, const YieldModel& model, const wxDateTime& now,
                 Reporter& reporter);
+    ~SiteContext();
 
     const Settings& settings;
     const YieldModel& model;
@@ -65,6 +68,9 @@ public:
     void FinishPage(const wxString& name);
 
     wxString OutputPath(const wxString& name) const;
+    // Whether the output folder holds a regular file of that name, as it
+    // was at the first question: asked for the day charts and pages, which
+    // are written before the site pages.
     bool OutputExists(const wxString& name) const;
     int DayIndexOf(const wxDateTime& day) const;
     int Count() const { return static_cast<int>(model.dayYields.size()); }
@@ -78,4 +84,5 @@ public:
 
 private:
     bool complete_ = true;
+    mutable std::unique_ptr<FolderListing> output_;
 };

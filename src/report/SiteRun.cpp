@@ -28,11 +28,11 @@ void TakeCurrentPower(const Settings& s, YieldModel& model, const wxDateTime& no
     if (model.totalPoints.empty())
         return;
     // The days are distinct calendar days up to now: only the last can be today.
-    const std::vector<wxDateTime> days = DayChartDays(s, now);
-    if (days.empty() || !days.back().IsSameDate(now))
+    const std::vector<CalendarDay> days = DayChartDays(s, now);
+    if (days.empty() || days.back().Key() != DayKey(now))
         return;
     PointArray today;
-    if (SelectDayPoints(model.totalPoints, days.back(), today) > 2)
+    if (PointsByDay(model.totalPoints).Select(days.back().Key(), today) > 2)
         model.currentPower = today.back().value;
 }
 

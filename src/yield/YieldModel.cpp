@@ -42,7 +42,7 @@ int DayIndex(const wxDateTime& day, const wxDateTime& inbetriebnahme)
 {
     if (!day.IsValid() || !inbetriebnahme.IsValid())
         return -1;
-    return DaysBetween(day.GetDateOnly(), inbetriebnahme);
+    return static_cast<int>(DayKey(day) - DayKey(inbetriebnahme));
 }
 
 wxDateTime WindowStart(const wxDateTime& startDate, bool spar, int spartage, const wxDateTime& end,
@@ -65,12 +65,29 @@ std::vector<wxDateTime> WindowDays(const wxDateTime& first, const wxDateTime& la
     return days;
 }
 
+std::vector<CalendarDay> WindowDates(const wxDateTime& first, const wxDateTime& last)
+{
+    std::vector<CalendarDay> days;
+    if (!first.IsValid() || !last.IsValid())
+        return days;
+    // Every date from first's through last's, the last only when its day at
+    // first's clock time is not after last.
+    const long long n = DayKey(last) - DayKey(first);
+    if (n < 0)
+        return days;
+    const bool lastIn = !(first + wxDateSpan::Days(static_cast<int>(n))).IsLaterThan(last);
+    CalendarDay d = CalendarDay::Of(first);
+    for (long long k = 0; k < n + (lastIn ? 1 : 0); ++k, d.Next())
+        days.push_back(d);
+    return days;
+}
+
 void ResetDayYields(YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& now)
 {
     model.dayYields.clear();
     if (!inbetriebnahme.IsValid() || !now.IsValid())
         return;
-    const int n = DaysBetween(now.GetDateOnly(), inbetriebnahme) + 1;
+    const int n = DayIndex(now, inbetriebnahme) + 1;
     if (n >= 1)
         model.dayYields.assign(static_cast<size_t>(n), 0.0);
 }
@@ -92,7 +109,52 @@ long long DayKey(const wxDateTime& when)
 
 long long DayKey(int year, wxDateTime::Month month, int day)
 {
-    return (static_cast<long long>(year) * 12 + month) * 32 + day;
+    // The Gregorian calendar counted from 1 March, so that the leap day ends
+    // the year; eras of 400 years repeat.
+    const long long m = month + 1;
+    const long long y = year - (m <= 2 ? 1 : 0);
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yearOfEra = y - era * 400;
+    const long long dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + day - 1;
+    const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+CalendarDay CalendarDay::Of(const wxDateTime& when)
+{
+    const wxDateTime::Tm tm = when.GetTm();
+    CalendarDay d;
+    d.year = tm.year;
+    d.month = tm.mon;
+    d.day = tm.mday;
+    return d;
+}
+
+void CalendarDay::Next()
+{
+    if (day < wxDateTime::GetNumberOfDays(month, year)) {
+        ++day;
+        return;
+    }
+    day = 1;
+    if (month == wxDateTime::Dec) {
+        month = wxDateTime::Jan;
+        ++year;
+    } else {
+        month = static_cast<wxDateTime::Month>(month + 1);
+    }
+}
+
+wxDateTime CalendarDay::Midnight() const
+{
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), month, year);
+}
+
+wxString CalendarDay::Format(const wxString& format) const
+{
+    // Noon of the date in universal time shows the same fields.
+    const wxDateTime noon(wxLongLong(Key() * 86400 + 43200) * 1000);
+    return noon.Format(format, wxDateTime::UTC);
 }
 
 PointsByDay::PointsByDay(const PointArray& source)
@@ -113,9 +175,12 @@ PointsByDay::PointsByDay(const PointArray& source)
 int PointsByDay::Select(const wxDateTime& day, PointArray& out) const
 {
     out.clear();
-    if (!day.IsValid())
-        return 0;
-    const long long key = DayKey(day);
+    return day.IsValid() ? Select(DayKey(day), out) : 0;
+}
+
+int PointsByDay::Select(long long key, PointArray& out) const
+{
+    out.clear();
     const auto first = std::lower_bound(readings_.begin(), readings_.end(), key,
                                         [](const Reading& r, long long k) { return r.day < k; });
     for (auto r = first; r != readings_.end() && r->day == key; ++r) {
@@ -156,37 +221,46 @@ void UpdateTopDays(YieldModel& model, const wxDateTime& inbetriebnahme, const wx
     const wxDateTime y = now - wxDateSpan::Day();
     const int limit = DaysBetween(y, inbetriebnahme);
     const int size = static_cast<int>(model.dayYields.size());
-    for (wxDateTime d = inbetriebnahme.GetDateOnly(); d.IsEarlierThan(y); d += wxDateSpan::Day()) {
-        const int m = d.GetMonth();
-        const int i = DaysBetween(d, inbetriebnahme);
-        if (i >= size)
-            break;
-        // A held day before the start date (the 1970 dates included), after
-        // yesterday or outside the array is no best day.
+    // Each month's held best day as an index; -1 for one before the start
+    // date (the 1970 dates included), after yesterday or outside the array.
+    int held[12];
+    CalendarDay heldDay[12];
+    bool changed[12] = {};
+    for (int m = 0; m < 12; ++m) {
         const int t = model.topDay[m].IsValid() ? DaysBetween(model.topDay[m], inbetriebnahme) : -1;
-        if (t < 0 || t > limit || t >= size)
-            model.topDay[m] = d;
-        else if (model.dayYields[static_cast<size_t>(i)] > model.dayYields[static_cast<size_t>(t)])
-            model.topDay[m] = d;
+        held[m] = t < 0 || t > limit || t >= size ? -1 : t;
     }
+    // The days from the start date's midnight while earlier than y: through
+    // yesterday, unless now is midnight itself.
+    const long long lastKey = DayKey(y) - (y.IsEqualTo(y.GetDateOnly()) ? 1 : 0);
+    CalendarDay d = CalendarDay::Of(inbetriebnahme);
+    for (long long key = d.Key(), i = 0; key <= lastKey && i < size; ++key, ++i, d.Next()) {
+        const int m = d.month;
+        if (held[m] < 0 || model.dayYields[static_cast<size_t>(i)] > model.dayYields[static_cast<size_t>(held[m])]) {
+            held[m] = static_cast<int>(i);
+            heldDay[m] = d;
+            changed[m] = true;
+        }
+    }
+    for (int m = 0; m < 12; ++m)
+        if (changed[m])
+            model.topDay[m] = heldDay[m].Midnight();
 }
 
 double MonthYield(const YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& date)
 {
     if (!date.IsValid() || !inbetriebnahme.IsValid())
         return 0;
-    const wxDateTime first(1, date.GetMonth(), date.GetYear());
-    const wxDateTime last(wxDateTime::GetNumberOfDays(date.GetMonth(), date.GetYear()),
-                          date.GetMonth(), date.GetYear());
-    return SumIndices(model.dayYields, DaysBetween(first, inbetriebnahme),
-                      DaysBetween(last, inbetriebnahme));
+    const wxDateTime::Tm tm = date.GetTm();
+    const long long start = DayKey(inbetriebnahme);
+    const long long first = DayKey(tm.year, tm.mon, 1) - start;
+    const long long last = first + wxDateTime::GetNumberOfDays(tm.mon, tm.year) - 1;
+    return SumIndices(model.dayYields, static_cast<int>(first), static_cast<int>(last));
 }
 
 double YieldOfDay(const YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& date)
 {
-    if (!date.IsValid() || !inbetriebnahme.IsValid())
-        return 0;
-    const int i = DaysBetween(date.GetDateOnly(), inbetriebnahme);
+    const int i = DayIndex(date, inbetriebnahme);
     if (i < 0 || i >= static_cast<int>(model.dayYields.size()))
         return 0;
     return model.dayYields[static_cast<size_t>(i)];
@@ -197,6 +271,5 @@ double SumDayYields(const YieldModel& model, const wxDateTime& inbetriebnahme,
 {
     if (!from.IsValid() || !to.IsValid() || !inbetriebnahme.IsValid())
         return 0;
-    return SumIndices(model.dayYields, DaysBetween(from.GetDateOnly(), inbetriebnahme),
-                      DaysBetween(to.GetDateOnly(), inbetriebnahme));
+    return SumIndices(model.dayYields, DayIndex(from, inbetriebnahme), DayIndex(to, inbetriebnahme));
 }

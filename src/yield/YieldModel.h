@@ -18,7 +18,7 @@ using DoubleArray = std::vector<double>;
 
 // The imported yield data. Every index into dayYields is checked by its reader.
 struct YieldModel {
-    // kWh per calendar day; index i is the day DaysBetween(day, Inbetriebnahme) == i.
+    // kWh per calendar day; index i is the day with DayIndex(day, Inbetriebnahme) == i.
     DoubleArray dayYields;
     PointArray totalPoints;          // installation total, kW, in file order
     PointArrayList inverterPoints;   // one list per inverter
@@ -36,8 +36,31 @@ struct YieldModel {
 // date through today (none when the start date lies after today).
 void ResetDayYields(YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& now);
 
-// Index of the calendar day of day in dayYields: may be out of range (-1 for
-// an invalid date); callers check.
+// The local calendar day of a valid date-time as one number: the days since
+// 1 January 1970 (the same for every time of that day, summer or winter
+// time), so the keys of two days differ by the calendar days between them.
+long long DayKey(const wxDateTime& when);
+// The key of a calendar date given by its fields, without a conversion.
+long long DayKey(int year, wxDateTime::Month month, int day);
+
+// A calendar date by its fields, for the runs' loops over days: stepped and
+// keyed by arithmetic, without a local-time conversion per day.
+struct CalendarDay {
+    int year = 1970;
+    wxDateTime::Month month = wxDateTime::Jan;
+    int day = 1;
+
+    static CalendarDay Of(const wxDateTime& when);   // its local date (valid dates only)
+    long long Key() const { return DayKey(year, month, day); }
+    void Next();
+    wxDateTime Midnight() const;   // local 00:00 of the date (one conversion)
+    // The date's text as wxDateTime::Format gives it for any time of the day
+    // (date fields only), without a local-time conversion.
+    wxString Format(const wxString& format) const;
+};
+
+// Index of the calendar day of day in dayYields (the calendar days from the
+// start date's): may be out of range (-1 for an invalid date); callers check.
 int DayIndex(const wxDateTime& day, const wxDateTime& inbetriebnahme);
 
 // Whether an economy-mode window of days may begin before the start date.
@@ -57,11 +80,9 @@ wxDateTime WindowStart(const wxDateTime& startDate, bool spar, int spartage, con
 // time kept), while not after last. Empty when first is invalid.
 std::vector<wxDateTime> WindowDays(const wxDateTime& first, const wxDateTime& last);
 
-// The local calendar day of a valid date-time as one number that orders days
-// (the same for every time of that day, summer or winter time).
-long long DayKey(const wxDateTime& when);
-// The key of a calendar date given by its fields, without a conversion.
-long long DayKey(int year, wxDateTime::Month month, int day);
+// The dates of WindowDays(first, last), stepped by arithmetic: one
+// conversion for the window instead of one per day.
+std::vector<CalendarDay> WindowDates(const wxDateTime& first, const wxDateTime& last);
 
 // Puts the readings of day's calendar date into out, sorted by minute of the
 // day (minuteOfDay and value only); returns their count.
@@ -76,6 +97,7 @@ class PointsByDay {
 public:
     explicit PointsByDay(const PointArray& source);
     int Select(const wxDateTime& day, PointArray& out) const;
+    int Select(long long dayKey, PointArray& out) const;
 
 private:
     struct Reading {
