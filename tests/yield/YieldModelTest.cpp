@@ -6,6 +6,7 @@
 
 #include "DateScanSelection.h"
 #include "TestEnvironment.h"
+#include "yield/TextHelpers.h"
 #include "yield/YieldModel.h"
 
 namespace {
@@ -186,6 +187,51 @@ TEST(DayKey, OneKeyPerCalendarDayInOrderWhateverTheTime)
     }
 }
 
+// The calendar dates stepped and counted by arithmetic against the local
+// calendar of wxDateTime, and the day index against the rounded distance
+// from the date's midnight that it replaced.
+TEST(CalendarDay, StepsAndCountsAsTheLocalCalendarDoes)
+{
+    const struct {
+        const char* what;
+        wxDateTime from;
+        int days;
+    } cases[] = {
+        {"change to summer time", Date(20, 3, 2026), 15},
+        {"change to winter time", Date(20, 10, 2025), 15},
+        {"leap day", Date(25, 2, 2024), 10},
+        {"no leap day in 2100", Date(25, 2, 2100), 10},
+        {"leap day in 2000", Date(25, 2, 2000), 10},
+        {"year end", Date(28, 12, 2025), 7},
+        {"ten years", Date(10, 12, 2016), 3654},
+    };
+    for (const auto& c : cases) {
+        CalendarDay d = CalendarDay::Of(c.from);
+        wxDateTime reference = c.from;
+        for (int k = 0; k < c.days; ++k, d.Next(), reference += wxDateSpan::Day()) {
+            const std::string at = std::string(c.what) + ", " + std::string(reference.FormatISODate().utf8_str());
+            ASSERT_EQ(d.year, reference.GetYear()) << at;
+            ASSERT_EQ(d.month, reference.GetMonth()) << at;
+            ASSERT_EQ(d.day, reference.GetDay()) << at;
+            EXPECT_EQ(d.Key() - DayKey(c.from), k) << at;
+            EXPECT_EQ(d.Midnight(), reference.GetDateOnly()) << at;
+            EXPECT_EQ(d.Format(wxS("%d.%m.%Y %Y%m%d")), reference.Format(wxS("%d.%m.%Y %Y%m%d"))) << at;
+            for (int minute : {0, 150, 719, 1439}) {
+                const wxDateTime when = Date(d.day, d.month + 1, d.year, minute / 60, minute % 60);
+                EXPECT_EQ(DayKey(when), d.Key()) << at << " +" << minute;
+                EXPECT_EQ(DayIndex(when, c.from), DaysBetween(when.GetDateOnly(), c.from)) << at;
+            }
+        }
+    }
+    // A window whose first clock time is later than its end's ends the day before.
+    const std::vector<CalendarDay> dates = WindowDates(Date(20, 5, 2026, 13), Date(10, 6, 2026, 12));
+    ASSERT_EQ(dates.size(), WindowDays(Date(20, 5, 2026, 13), Date(10, 6, 2026, 12)).size());
+    EXPECT_EQ(dates.back().Key(), DayKey(2026, wxDateTime::Jun, 9));
+    EXPECT_EQ(DayKey(1970, wxDateTime::Jan, 1), 0);
+    EXPECT_EQ(DayKey(1969, wxDateTime::Dec, 31), -1);
+    EXPECT_EQ(DayKey(2000, wxDateTime::Mar, 1), 11017);
+}
+
 TEST(ComparePointsByMinute, ComparesAsUnsignedWithoutOverflow)
 {
     const struct {
@@ -277,6 +323,10 @@ TEST(Window, BeginsAtTheStartDateOrSpartageDaysBeforeTheEnd)
         }
         const std::vector<wxDateTime> days = WindowDays(first, c.end);
         EXPECT_EQ(days.size(), c.days) << c.what;
+        const std::vector<CalendarDay> dates = WindowDates(first, c.end);
+        ASSERT_EQ(dates.size(), days.size()) << c.what;
+        for (size_t k = 0; k < days.size(); ++k)
+            EXPECT_EQ(dates[k].Key(), DayKey(days[k])) << c.what << ", day " << k;
         if (!days.empty()) {
             EXPECT_EQ(days.front(), first) << c.what;
             EXPECT_TRUE(days.back().IsSameDate(c.end)) << c.what << ": today is the last day";
