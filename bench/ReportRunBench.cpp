@@ -3,14 +3,16 @@
 // time of each stage. The workbooks are written once by xlwt (the demo tool).
 // The summary sets the run beside the same run done the former way: the day
 // selection that compared every reading's local date (the run's selections
-// replayed both ways) and the toolkit's encoding (the run's charts encoded
-// again both ways). It gives the share of PNG encoding in the run, and ends
+// replayed both ways), the per-day loops that converted every day's date and
+// checked files one by one (the run's loops replayed both ways) and the
+// toolkit's encoding (the run's charts encoded again both ways). It gives the share of PNG encoding in the run, and ends
 // with the ratio. Times are process CPU time, the best of the rounds.
 // Needs a display: xvfb-run -a build/bin/ReportRunBench
 #include <benchmark/benchmark.h>
 
 #include "BenchToolkit.h"
 #include "DateScanSelection.h"
+#include "FormerDayLoops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +60,8 @@ struct Round {
     double toolkitPng = 0;   // the same the toolkit's way
     double scan = 0;         // its day selections, comparing every reading's date
     double keyed = 0;        // the same selections by day key
+    double dayLoops = 0;     // the per-day loops' date work, a conversion per day
+    double calendar = 0;     // the same by calendar arithmetic
 };
 
 // The best of the rounds, for the summary: a busy machine only adds time.
@@ -148,6 +152,21 @@ double ScanSelectionSeconds(const Settings& s, const YieldModel& model)
     return CpuSeconds() - t;
 }
 
+// The run's per-day loops replayed both ways (see FormerDayLoops.h).
+void DayLoopSeconds(const Settings& s, const YieldModel& model, Round& r)
+{
+    std::vector<wxDateTime> rows;
+    for (wxDateTime day = s.Inbetriebnahme; !day.IsLaterThan(kNow); day += wxDateSpan::Day())
+        rows.push_back(day);
+    double t = CpuSeconds();
+    volatile double sink = DayLoopsTheFormerWay(s, model, kNow, rows);
+    r.dayLoops = CpuSeconds() - t;
+    t = CpuSeconds();
+    sink = DayLoopsByCalendarDays(s, model, kNow, rows);
+    r.calendar = CpuSeconds() - t;
+    (void)sink;
+}
+
 double KeyedSelectionSeconds(const Settings& s, const YieldModel& model)
 {
     const double t = CpuSeconds();
@@ -207,17 +226,19 @@ void PrintSummary(const Figures& f)
     const Round& b = f.best;
     // Today's algorithm: this run with its day selections and its encoding
     // done the former ways, each measured on the same run.
-    const double before = b.Run() - b.keyed + b.scan - b.png + b.toolkitPng;
+    const double before = b.Run() - b.keyed + b.scan - b.calendar + b.dayLoops - b.png + b.toolkitPng;
     std::printf("best of %d rounds, process CPU time: run %.2f s (import %.2f, charts %.2f, site %.2f), "
                 "peak memory %.1f MB\n",
                 f.rounds, b.Run(), b.import, b.charts, b.site, f.peakKb / 1024.0);
-    std::printf("day selections: by date scan %.2f s, by day key %.3f s; PNG: the toolkit's way %.2f s, "
-                "from the drawing %.2f s\n",
-                b.scan, b.keyed, b.toolkitPng, b.png);
+    std::printf("day selections: by date scan %.2f s, by day key %.3f s; per-day loops: converting each "
+                "day %.2f s, by calendar arithmetic %.3f s; PNG: the toolkit's way %.2f s, from the drawing "
+                "%.2f s\n",
+                b.scan, b.keyed, b.dayLoops, b.calendar, b.toolkitPng, b.png);
     std::printf("PNG encoding %.2f s for %d charts%s: %.0f %% of the run (goal >= 60 %%)\n", b.png, f.charts,
                 f.pngSame ? "" : " (NOT the bytes of the run or of the toolkit's handler)",
                 100 * b.png / b.Run());
-    std::printf("report run %.2f s, with the former day selection and encoding %.2f s: %.1fx faster (goal >= 4x)\n",
+    std::printf("report run %.2f s, with the former day selection, day loops and encoding %.2f s: %.1fx faster "
+                "(goal >= 4x)\n",
                 b.Run(), before, before / b.Run());
 }
 
@@ -255,6 +276,7 @@ void BM_ReportRun10Years(benchmark::State& state)
         EncodeCharts(settings.OutputDir, r, f.charts, f.pngSame);
         r.scan = ScanSelectionSeconds(settings, model);
         r.keyed = KeyedSelectionSeconds(settings, model);
+        DayLoopSeconds(settings, model, r);
         const bool first = f.rounds++ == 0;
         if (first || r.Run() < f.best.Run()) {
             f.best.import = r.import;
@@ -265,6 +287,8 @@ void BM_ReportRun10Years(benchmark::State& state)
         keepBest(f.best.toolkitPng, r.toolkitPng, first);
         keepBest(f.best.scan, r.scan, first);
         keepBest(f.best.keyed, r.keyed, first);
+        keepBest(f.best.dayLoops, r.dayLoops, first);
+        keepBest(f.best.calendar, r.calendar, first);
         state.ResumeTiming();
     }
     if (!ok) {
