@@ -51,17 +51,6 @@ wxString SheetName(const SheetTable& sheet)
     return FromCp1252(sheet.name);
 }
 
-// The date (and time) at the beginning of text; the rest of it is ignored.
-bool ParseCellDate(const wxString& text, const wxString& format, wxDateTime& out)
-{
-    wxDateTime parsed;
-    wxString::const_iterator end;
-    if (!parsed.ParseFormat(text, format, wxDefaultDateTime, &end))
-        return false;
-    out = parsed;
-    return true;
-}
-
 double CorrectionFactor(const Settings& s)
 {
     return 1 + s.Korr / 100;
@@ -104,16 +93,18 @@ void ReadDayRows(const SheetTable& sheet, const Settings& s, const wxDateTime& n
                  YieldModel& model, Reporter& reporter)
 {
     const double factor = CorrectionFactor(s);
+    const long long firstDay = DayKey(s.Inbetriebnahme);
+    CellDateReader dates;
     for (int row = kFirstDataRow; row < sheet.GetRowCount(); ++row) {
         const wxString first = Cell(sheet, row, 0);
         if (first.empty())
             continue;
         wxDateTime day;
-        if (!ParseCellDate(first, wxS("%m/%d/%Y"), day)) {
+        long long dayKey = 0;
+        if (!dates.Read(first, false, day, dayKey)) {
             reporter.Log(wxS("Fehler im Datumsformat in der Datei (") + first + wxS("\n"));
             continue;
         }
-        day.ResetTime();
         if (!day.IsLaterThan(s.Inbetriebnahme) || day.IsLaterThan(now))
             continue;
         if (sheet.rows[static_cast<size_t>(row)].GetCount() <= 1)
@@ -121,8 +112,8 @@ void ReadDayRows(const SheetTable& sheet, const Settings& s, const wxDateTime& n
         double kwh = 0;
         if (!ParseDecimal(Cell(sheet, row, 1), kwh))
             continue;
-        const int index = DayIndex(day, s.Inbetriebnahme);
-        if (index >= 0 && index < static_cast<int>(model.dayYields.size()))
+        const long long index = dayKey - firstDay;
+        if (index >= 0 && index < static_cast<long long>(model.dayYields.size()))
             model.dayYields[static_cast<size_t>(index)] = kwh * factor;
     }
 }
@@ -176,17 +167,18 @@ void ReadPowerRows(const SheetTable& sheet, int column, double divisor, const Se
                    PointArray& out)
 {
     const double factor = CorrectionFactor(s);
+    CellDateReader dates;
     for (int row = kFirstDataRow; row < sheet.GetRowCount(); ++row) {
         if (sheet.rows[static_cast<size_t>(row)].GetCount() < column + 1)
             continue;
         const wxString first = Cell(sheet, row, 0);
         const wxString value = Cell(sheet, row, column);
         wxDateTime when;
+        long long dayKey = 0;
         double power = 0;
-        if (first.empty() || value.empty() || !ParseCellDate(first, wxS("%m/%d/%Y %H:%M"), when) ||
+        if (first.empty() || value.empty() || !dates.Read(first, true, when, dayKey) ||
             !ParseDecimal(value, power))
             continue;
-        when.SetSecond(0);
         if (when.IsLaterThan(s.Inbetriebnahme)) {
             Point p;
             p.when = when;

@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_map>
 #include <wx/arrstr.h>
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -34,3 +35,27 @@ wxString FormatDouble(const char* format, double x);
 
 // Signed whole days from b to a, rounded at 12 hours away from zero.
 int DaysBetween(const wxDateTime& a, const wxDateTime& b);
+
+// A workbook cell's date, "%m/%d/%Y" (at midnight) or with withTime
+// "%m/%d/%Y %H:%M" (seconds 0), read from the start of the text as
+// wxDateTime::ParseFormat reads it, the rest of the text ignored, then put on
+// the whole day or minute as ResetTime or SetSecond(0) does. Also gives the
+// date's DayKey.
+//
+// ParseFormat costs several local-time conversions per cell (today's date as
+// its default, then mktime, which stats /etc/localtime when TZ is unset). A
+// reader builds each date by arithmetic from the UTC offset, sampled once per
+// day of time it meets. Where the answer could depend on how mktime is
+// called (a local time within a day of an offset change: skipped or
+// repeated, where glibc's choice follows its previous call), for years
+// outside 1971..2037 (the toolkit's own arithmetic) and for a digit that is
+// not ASCII, it asks ParseFormat itself. The sampling assumes that a time
+// zone never changes its offset and back within one day.
+class CellDateReader {
+public:
+    bool Read(const wxString& text, bool withTime, wxDateTime& out, long long& dayKey);
+
+private:
+    long long OffsetAt(long long utcDay);
+    std::unordered_map<long long, long long> offsets_;   // by UTC day: the offset at its start
+};
