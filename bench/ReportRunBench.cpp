@@ -1,17 +1,22 @@
 // One whole report run (workbook import, charts, site) on ten years of daily
 // yields and a month of 5-minute power readings of three inverters, with the
 // time of each stage. The workbooks are written once by xlwt (the demo tool).
-// The summary sets the run beside the same run done the former way: the day
-// selection that compared every reading's local date (the run's selections
-// replayed both ways), the per-day loops that converted every day's date and
-// checked files one by one (the run's loops replayed both ways) and the
-// toolkit's encoding (the run's charts encoded again both ways). It gives the share of PNG encoding in the run, and ends
-// with the ratio. Times are process CPU time, the best of the rounds.
+// The summary sets the run beside the same run done the former way: the
+// import's cell dates by ParseFormat (the workbooks' date texts replayed both
+// ways), the day selection that compared every reading's local date (the
+// run's selections replayed both ways), the per-day loops that converted
+// every day's date and checked files one by one (the run's loops replayed
+// both ways) and the toolkit's encoding (the run's charts encoded again both
+// ways). It gives the share of PNG encoding in the run, and ends with the
+// ratio. Times are process CPU time, the best of the rounds; the former way
+// is each round's run with its replayed parts swapped, so both figures are a
+// whole round's.
 // Needs a display: xvfb-run -a build/bin/ReportRunBench
 #include <benchmark/benchmark.h>
 
 #include "BenchToolkit.h"
 #include "DateScanSelection.h"
+#include "FormerCellDates.h"
 #include "FormerDayLoops.h"
 
 #include <algorithm>
@@ -32,12 +37,15 @@
 #include <wx/init.h>
 #include <wx/utils.h>
 
+#include "excel/WorkbookTables.h"
 #include "report/PngEncoder.h"
 #include "report/Charts.h"
 #include "report/SiteRun.h"
+#include "yield/Encoding.h"
 #include "yield/Reporter.h"
 #include "yield/SdcImport.h"
 #include "yield/Settings.h"
+#include "yield/TextHelpers.h"
 #include "yield/YieldModel.h"
 
 namespace {
@@ -62,11 +70,21 @@ struct Round {
     double keyed = 0;        // the same selections by day key
     double dayLoops = 0;     // the per-day loops' date work, a conversion per day
     double calendar = 0;     // the same by calendar arithmetic
+    double parsedDates = 0;  // the import's cell dates by ParseFormat, ResetTime, SetSecond
+    double readDates = 0;    // the same by CellDateReader
+    // This round's run with the former ways in place of the new ones: the
+    // former algorithm's time, each replayed part measured beside the run.
+    double Former() const
+    {
+        return Run() - readDates + parsedDates - keyed + scan - calendar + dayLoops - png + toolkitPng;
+    }
 };
 
 // The best of the rounds, for the summary: a busy machine only adds time.
 struct Figures {
-    Round best;
+    Round best;              // each part's best round
+    double former = 0;       // the best round's Former(), as the run's best round
+    double runSum = 0, formerSum = 0;
     int rounds = 0, charts = 0;
     bool pngSame = true;   // each chart's bytes: as written, as the toolkit's handler writes them
     long peakKb = 0;       // after the runs, before anything else
@@ -91,7 +109,39 @@ struct BenchInput {
                                     "/tools/make-demo-workbooks.py' --out '" + pattern +
                                     "/input' --start 2016-12-11 --end 2026-12-10 --power-days " +
                                     std::to_string(powerDays) + " --inverters 3";
-        ok = std::system(command.c_str()) == 0;
+        ok = std::system(command.c_str()) == 0 && CollectCellDates();
+    }
+
+    // The first-column texts that the import reads as dates, one list per
+    // sheet: the day workbooks' dates, the power workbooks' times of readings
+    // (every sheet is read: the total and the three inverters).
+    struct DateCells {
+        bool withTime = false;
+        std::vector<wxString> texts;
+    };
+    std::vector<DateCells> dateCells;
+
+    bool CollectCellDates()
+    {
+        wxArrayString files;
+        wxDir::GetAllFiles(root + wxS("/input"), &files, wxS("*.xls"), wxDIR_FILES);
+        for (const wxString& file : files) {
+            WorkbookTables book;
+            if (!book.Load(std::string(file.fn_str())))
+                return false;
+            const bool power = wxFileName(file).GetName().StartsWith(wxS("SDM_"));
+            for (const SheetTable& sheet : book.sheets) {
+                DateCells cells;
+                cells.withTime = power;
+                for (size_t row = 2; row < sheet.rows.size(); ++row) {
+                    const std::vector<std::string>& c = sheet.rows[row].cells;
+                    if (!c.empty() && !c[0].empty() && (!power || (c.size() > 2 && !c[2].empty())))
+                        cells.texts.push_back(FromCp1252(c[0]));
+                }
+                dateCells.push_back(std::move(cells));
+            }
+        }
+        return !dateCells.empty();
     }
     ~BenchInput() { wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE); }
 };
@@ -150,6 +200,32 @@ double ScanSelectionSeconds(const Settings& s, const YieldModel& model)
         return SelectByComparingDates(list == 0 ? model.totalPoints : model.inverterPoints[list - 1], day, out);
     });
     return CpuSeconds() - t;
+}
+
+// The import's cell dates replayed both ways: ParseFormat and putting the
+// date on the day or minute (FormerCellDates.h), and a reader per sheet.
+void CellDateSeconds(const BenchInput& input, Round& r)
+{
+    double sum = 0;
+    double t = CpuSeconds();
+    for (const BenchInput::DateCells& sheet : input.dateCells)
+        for (const wxString& text : sheet.texts) {
+            wxDateTime when;
+            sum += ReadCellDateByParseFormat(text, sheet.withTime, when);
+        }
+    r.parsedDates = CpuSeconds() - t;
+    t = CpuSeconds();
+    for (const BenchInput::DateCells& sheet : input.dateCells) {
+        CellDateReader reader;
+        for (const wxString& text : sheet.texts) {
+            wxDateTime when;
+            long long key = 0;
+            sum -= reader.Read(text, sheet.withTime, when, key);
+        }
+    }
+    r.readDates = CpuSeconds() - t;
+    volatile double sink = sum;
+    (void)sink;
 }
 
 // The run's per-day loops replayed both ways (see FormerDayLoops.h).
@@ -224,12 +300,14 @@ void PrintSummary(const Figures& f)
     if (f.rounds == 0)
         return;
     const Round& b = f.best;
-    // Today's algorithm: this run with its day selections and its encoding
-    // done the former ways, each measured on the same run.
-    const double before = b.Run() - b.keyed + b.scan - b.calendar + b.dayLoops - b.png + b.toolkitPng;
+    // Today's algorithm: the best round of this run with its cell dates, day
+    // selections, day loops and encoding done the former ways.
+    const double before = f.former;
     std::printf("best of %d rounds, process CPU time: run %.2f s (import %.2f, charts %.2f, site %.2f), "
                 "peak memory %.1f MB\n",
                 f.rounds, b.Run(), b.import, b.charts, b.site, f.peakKb / 1024.0);
+    std::printf("import's cell dates: by ParseFormat %.2f s, by CellDateReader %.3f s\n", b.parsedDates,
+                b.readDates);
     std::printf("day selections: by date scan %.2f s, by day key %.3f s; per-day loops: converting each "
                 "day %.2f s, by calendar arithmetic %.3f s; PNG: the toolkit's way %.2f s, from the drawing "
                 "%.2f s\n",
@@ -237,7 +315,9 @@ void PrintSummary(const Figures& f)
     std::printf("PNG encoding %.2f s for %d charts%s: %.0f %% of the run (goal >= 60 %%)\n", b.png, f.charts,
                 f.pngSame ? "" : " (NOT the bytes of the run or of the toolkit's handler)",
                 100 * b.png / b.Run());
-    std::printf("report run %.2f s, with the former day selection, day loops and encoding %.2f s: %.1fx faster "
+    std::printf("mean of the rounds (as a benchmark's CPU time column): run %.2f s, the former way %.2f s\n",
+                f.runSum / f.rounds, f.formerSum / f.rounds);
+    std::printf("report run %.2f s, with the former cell dates, day selection, day loops and encoding %.2f s: %.1fx faster "
                 "(goal >= 4x)\n",
                 b.Run(), before, before / b.Run());
 }
@@ -277,18 +357,24 @@ void BM_ReportRun10Years(benchmark::State& state)
         r.scan = ScanSelectionSeconds(settings, model);
         r.keyed = KeyedSelectionSeconds(settings, model);
         DayLoopSeconds(settings, model, r);
+        CellDateSeconds(input, r);
         const bool first = f.rounds++ == 0;
         if (first || r.Run() < f.best.Run()) {
             f.best.import = r.import;
             f.best.charts = r.charts;
             f.best.site = r.site;
         }
+        keepBest(f.former, r.Former(), first);
+        f.runSum += r.Run();
+        f.formerSum += r.Former();
         keepBest(f.best.png, r.png, first);
         keepBest(f.best.toolkitPng, r.toolkitPng, first);
         keepBest(f.best.scan, r.scan, first);
         keepBest(f.best.keyed, r.keyed, first);
         keepBest(f.best.dayLoops, r.dayLoops, first);
         keepBest(f.best.calendar, r.calendar, first);
+        keepBest(f.best.parsedDates, r.parsedDates, first);
+        keepBest(f.best.readDates, r.readDates, first);
         state.ResumeTiming();
     }
     if (!ok) {

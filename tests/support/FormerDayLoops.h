@@ -11,7 +11,9 @@
 // before days were stepped by calendar arithmetic (a local-time conversion
 // per day, a file check per day) and as they are: the month charts' days,
 // the best days (at the import and at the site), the day charts' window
-// (now also taken for the current power), the month pages' days and the
+// (now also taken for the current power) and the date texts that the day
+// and comparison charts of each day log and name their files and titles
+// with (whether or not the day has readings), the month pages' days and the
 // links they check, the day pages' check for a comparison chart, the
 // import's day index of each day row (rows: its days, made beforehand).
 // Each returns a sum that keeps the work from being optimised away.
@@ -73,7 +75,12 @@ inline double DayLoopsTheFormerWay(const Settings& s, const YieldModel& model, c
                 sum += i + wxFileName::FileExists(wxFileName(s.OutputDir, DayName(day, wxS(".html"))).GetFullPath()) +
                        wxFileName::FileExists(wxFileName(s.OutputDir, DayName(day, wxS(".png"))).GetFullPath());
             }
-    for (const wxDateTime& day : WindowDays(start, now))
+    const std::vector<wxDateTime> days = WindowDays(start, now);
+    for (const wxDateTime& day : days)
+        sum += day.Format(kDateFormat).length() + day.Format(kDateFormat).length() +
+               day.Format(kDateFormat).length() +
+               wxFileName(s.OutputDir, DayName(day, wxS("_.png"))).GetFullPath().length();
+    for (const wxDateTime& day : days)
         sum += wxFileName::FileExists(wxFileName(s.OutputDir, DayName(day, wxS("_.png"))).GetFullPath());
     return sum;
 }
@@ -103,8 +110,12 @@ inline double DayLoopsByCalendarDays(const Settings& s, const YieldModel& model,
     }
     for (int pass = 0; pass < 2; ++pass)
         sum += double(WindowDates(start, now).size());
+    const std::vector<CalendarDay> days = WindowDates(start, now);
+    for (const CalendarDay& d : days)
+        sum += d.Format(kDateFormat).length() + d.Format(kDateFormat).length() + d.Format(kDateFormat).length() +
+               wxFileName(s.OutputDir, d.Format(wxS("%Y%m%d")) + wxS("_.png")).GetFullPath().length();
     const FolderListing charts(s.OutputDir);
-    for (const CalendarDay& d : WindowDates(start, now))
+    for (const CalendarDay& d : days)
         sum += charts.Has(d.Format(wxS("%Y%m%d_.png")));
     return sum;
 }
