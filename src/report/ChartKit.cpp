@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -18,6 +19,42 @@ constexpr double PixelLimit = 1e6;
 
 // Grid lines per chart stay few; the cap only guards against a broken step.
 constexpr int MaxGridLines = 1000;
+
+// Text sizes measured before, by font and text. The toolkit lays a text out
+// afresh for every measurement, and chart after chart measures the same day
+// numbers, units and grid labels. A kit's DC is a fresh, unscaled memory DC,
+// so a size depends on nothing but the font, the resolution and the text,
+// which make the key; the cache is emptied when full (each day chart's
+// title is new).
+class TextExtents {
+public:
+    wxSize Get(wxDC& dc, const wxString& text, const wxFont& font)
+    {
+        const wxSize ppi = dc.GetPPI();
+        const wxString key = wxString::Format(wxS("%s|%d|%d|%dx%d\n"), font.GetNativeFontInfoDesc(),
+                                              int(font.GetUnderlined()), int(font.GetStrikethrough()),
+                                              ppi.x, ppi.y) +
+                             text;
+        const auto known = sizes_.find(key);
+        if (known != sizes_.end())
+            return known->second;
+        if (sizes_.size() >= MaxTexts)
+            sizes_.clear();
+        wxCoord width = 0, height = 0;
+        dc.GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
+        return sizes_[key] = wxSize(width, height);
+    }
+
+private:
+    static constexpr size_t MaxTexts = 4096;
+    std::unordered_map<wxString, wxSize> sizes_;
+};
+
+TextExtents& KnownExtents()
+{
+    static TextExtents extents;
+    return extents;
+}
 
 } // namespace
 
@@ -131,6 +168,16 @@ int ChartKit::Row(double v, double maximum) const
     return ZeroRow() - BarHeight(v, maximum);
 }
 
+wxSize ChartKit::Extent(const wxString& text)
+{
+    return Extent(text, dc_.GetFont());
+}
+
+wxSize ChartKit::Extent(const wxString& text, const wxFont& font)
+{
+    return KnownExtents().Get(dc_, text, font);
+}
+
 void ChartKit::DrawValueGrid(double maximum, const std::function<wxString(double)>& right)
 {
     const double s = GridStep(maximum);
@@ -194,9 +241,7 @@ void ChartKit::CreditLine(CreditPlace place)
         break;
     case CreditPlace::BelowTitle: {
         // The title's row: one line of the body font at the top edge.
-        const wxFont body = BodyFont();
-        wxCoord width = 0, titleHeight = 0;
-        dc_.GetTextExtent(text, &width, &titleHeight, nullptr, nullptr, &body);
+        const int titleHeight = Extent(text, BodyFont()).y;
         dc_.DrawText(text, rightUnitLeft_ - 4 - e.x, titleHeight);
         break;
     }

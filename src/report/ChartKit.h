@@ -49,7 +49,8 @@ public:
     // Pixel height of v on that scale (0 without a scale).
     int BarHeight(double v, double maximum) const;
 
-    wxSize Extent(const wxString& text) { return dc_.GetTextExtent(text); }
+    // Size of text in the DC's current font.
+    wxSize Extent(const wxString& text);
     // The dotted green value grid with "%g" labels left and, when right gives
     // a text, values on the right axis. Nothing without a scale.
     void DrawValueGrid(double maximum, const std::function<wxString(double)>& right);
@@ -79,6 +80,8 @@ public:
     };
 
 private:
+    wxSize Extent(const wxString& text, const wxFont& font);
+
     static inline bool shown_ = true;
     int w_, h_;
     int rightUnitLeft_;   // left edge of the right unit, once drawn

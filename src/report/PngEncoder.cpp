@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <png.h>
 #include <vector>
@@ -27,7 +28,7 @@ public:
     explicit SurfaceRows(cairo_surface_t* surface)
         : data_(cairo_image_surface_get_data(surface)), stride_(cairo_image_surface_get_stride(surface)),
           width_(cairo_image_surface_get_width(surface)), height_(cairo_image_surface_get_height(surface)),
-          row_(3 * static_cast<size_t>(width_))
+          row_(3 * static_cast<size_t>(width_) + 1)
     {
     }
 
@@ -36,12 +37,21 @@ public:
 
     png_bytep Row(int y)
     {
-        const auto* pixel = reinterpret_cast<const uint32_t*>(data_ + static_cast<ptrdiff_t>(y) * stride_);
+        const unsigned char* in = data_ + static_cast<ptrdiff_t>(y) * stride_;
         png_bytep out = row_.data();
-        for (int x = 0; x < width_; ++x, out += 3) {
-            out[0] = png_byte(pixel[x] >> 16);
-            out[1] = png_byte(pixel[x] >> 8);
-            out[2] = png_byte(pixel[x]);
+        for (int x = 0; x < width_; ++x, in += 4, out += 3) {
+            uint32_t pixel;
+            std::memcpy(&pixel, in, 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            // Red, green, blue and a zero byte in memory order, stored as one
+            // word; the next pixel overwrites the zero (the row has a spare byte).
+            const uint32_t rgb0 = __builtin_bswap32(pixel) >> 8;
+            std::memcpy(out, &rgb0, 4);
+#else
+            out[0] = png_byte(pixel >> 16);
+            out[1] = png_byte(pixel >> 8);
+            out[2] = png_byte(pixel);
+#endif
         }
         return row_.data();
     }
