@@ -3,6 +3,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -84,6 +85,51 @@ TEST(EncodePng, WritesTheToolkitsBytesForEveryKindOfPicture)
         Encode(c.draw, bitmap, bytes, expected);
         EXPECT_EQ(bytes.size(), expected.size()) << c.what;
         EXPECT_TRUE(bytes == expected) << c.what;
+    }
+}
+
+// Each row's filter chosen by the encoder gives libpng's own bytes; should a
+// libpng pick its filters by another rule, this fails before the charts change.
+TEST(EncodePng, ChoosesEachRowsFilterAsLibpngDoes)
+{
+    using Pixels = std::function<unsigned char(int x, int y, int channel)>;
+    std::mt19937 random(11);
+    const auto noise = [&random](int, int, int) { return static_cast<unsigned char>(random()); };
+    const auto fewLevels = [&random](int, int, int) { return static_cast<unsigned char>(random() % 3 * 127); };
+    const struct {
+        const char* what;
+        int width, height;
+        Pixels pixel;
+    } cases[] = {
+        {"noise", 257, 64, noise},
+        {"noise of three levels", 300, 80, fewLevels},
+        {"flat", 600, 40, [](int, int, int) { return 200; }},
+        {"black (rows of zeros)", 33, 20, [](int, int, int) { return 0; }},
+        {"horizontal stripes", 101, 90, [](int, int y, int c) { return (y / 7) % 2 ? 0 : 40 * c + 9; }},
+        {"vertical stripes", 99, 30, [](int x, int, int c) { return (x / 3) % 2 ? 255 : 128 + c; }},
+        {"a gradient", 255, 255, [](int x, int y, int c) { return c == 0 ? x : c == 1 ? y : (x + y) / 2; }},
+        {"a diagonal gradient, odd width", 301, 77, [](int x, int y, int c) { return (x * 3 + y * 5 + c) % 256; }},
+        {"bars on a background", 600, 400,
+         [](int x, int y, int c) { return x % 50 < 30 && y > 100 + x % 200 ? 60 * c : 250 - c; }},
+        {"one pixel", 1, 1, noise},
+        {"one pixel wide", 1, 50, [&random](int, int y, int) { return y % 9 ? static_cast<unsigned char>(random()) : 0; }},
+        {"one pixel high", 77, 1, noise},
+        {"two pixels", 2, 2, noise},
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned char> rgb;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                for (int channel = 0; channel < 3; ++channel)
+                    rgb.push_back(c.pixel(x, y, channel));
+        std::string chosen, libpngs;
+        ASSERT_TRUE(EncodePng(rgb.data(), c.width, c.height, RowFilters::Chosen, chosen)) << c.what;
+        ASSERT_TRUE(EncodePng(rgb.data(), c.width, c.height, RowFilters::Libpng, libpngs)) << c.what;
+        EXPECT_TRUE(chosen == libpngs) << c.what;
+        // And the toolkit's handler agrees on the same picture.
+        std::string toolkit;
+        ASSERT_TRUE(EncodePng(wxImage(c.width, c.height, rgb.data(), true), toolkit)) << c.what;
+        EXPECT_TRUE(chosen == toolkit) << c.what;
     }
 }
 
