@@ -1,6 +1,6 @@
 #pragma once
-#include "yield/CurlFtpClient.h"
-#include "yield/UploadPolicy.h"
+#include "net/CurlFtpClient.h"
+#include "net/UploadPolicy.h"
 
 class Clock;
 class Reporter;

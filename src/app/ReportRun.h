@@ -2,7 +2,7 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
-#include "yield/HttpFetcher.h"
+#include "net/CurlHttpFetcher.h"
 
 class Clock;
 class MessageRoute;

@@ -17,7 +17,7 @@
 
 #include "RecordingReporter.h"
 #include "TestEnvironment.h"
-#include "yield/HttpFetcher.h"
+#include "net/CurlHttpFetcher.h"
 #include "yield/ImportData.h"
 #include "yield/SdcImport.h"
 #include "yield/Settings.h"

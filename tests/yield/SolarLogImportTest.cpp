@@ -14,7 +14,7 @@
 #include "PythonPeer.h"
 #include "RecordingReporter.h"
 #include "TestEnvironment.h"
-#include "yield/HttpFetcher.h"
+#include "net/CurlHttpFetcher.h"
 #include "yield/Settings.h"
 #include "yield/SolarLogImport.h"
 #include "yield/YieldModel.h"

@@ -1,9 +1,9 @@
-#include "yield/CurlFtpClient.h"
+#include "net/CurlFtpClient.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "yield/CurlTransfer.h"
+#include "net/CurlTransfer.h"
 #include "yield/Encoding.h"
 
 namespace {

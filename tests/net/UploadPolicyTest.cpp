@@ -10,9 +10,9 @@
 
 #include "RecordingReporter.h"
 #include "TestEnvironment.h"
-#include "yield/FtpClient.h"
+#include "net/FtpClient.h"
 #include "yield/Settings.h"
-#include "yield/UploadPolicy.h"
+#include "net/UploadPolicy.h"
 
 namespace {
 

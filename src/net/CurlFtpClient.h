@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "yield/FtpClient.h"
+#include "net/FtpClient.h"
 
 class CurlTransfer;
 

@@ -1,4 +1,4 @@
-#include "yield/CurlTransfer.h"
+#include "net/CurlTransfer.h"
 
 #include <wx/evtloop.h>
 #include <wx/thread.h>

@@ -1,4 +1,4 @@
-#include "yield/UploadPolicy.h"
+#include "net/UploadPolicy.h"
 
 #include <fcntl.h>
 #include <string>
@@ -9,7 +9,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "yield/FtpClient.h"
+#include "net/FtpClient.h"
 #include "yield/Reporter.h"
 #include "yield/Settings.h"
 
