@@ -341,7 +341,8 @@ void BM_ReportRun10Years(benchmark::State& state)
         Round r;
         model = YieldModel();
         double t = CpuSeconds();
-        ok = ImportSdcWorkbooks(settings, model, kNow, reporter) && ok;
+        PausingLoadRetry retry;
+        ok = ImportSdcWorkbooks(settings, model, kNow, reporter, retry) == ImportResult::Complete && ok;
         r.import = CpuSeconds() - t;
         t = CpuSeconds();
         ok = MakeCharts(settings, model, kNow, reporter) && ok;

@@ -8,8 +8,8 @@
 #include "yield/Reporter.h"
 #include "yield/Settings.h"
 
-bool SourceImporter::Import(Settings& settings, YieldModel& model, const wxDateTime& now,
-                            Reporter& reporter)
+ImportResult SourceImporter::Import(Settings& settings, YieldModel& model, const wxDateTime& now,
+                                    Reporter& reporter)
 {
     return ImportData(settings, model, now, reporter, fetcher_);
 }
@@ -49,21 +49,23 @@ RunOutcome ReportRun::Run(RunStart start, const wxDateTime& now)
             reporter_.Log(wxString::FromUTF8("Keine Daten eingelesen: Grafiken und Seiten bleiben unverändert.\n"));
             return RunOutcome::NoSource;
         }
-        return DrawAndWrite(now);
+        return DrawAndWrite(now, true);
     }
     // A failed import leaves the model as it was: an earlier good import
     // still counts.
-    if (!importer_->Import(settings_, model_, now, reporter_)) {
+    const ImportResult imported = importer_->Import(settings_, model_, now, reporter_);
+    if (imported == ImportResult::Failed) {
         if (start == RunStart::Timer)
             reporter_.Log(wxString::FromUTF8("Einlesen fehlgeschlagen: Grafiken und Seiten bleiben unverändert.\n"));
         return RunOutcome::ImportFailed;
     }
     haveData_ = true;
-    return DrawAndWrite(now);
+    return DrawAndWrite(now, imported == ImportResult::Complete);
 }
 
-RunOutcome ReportRun::DrawAndWrite(const wxDateTime& now)
+RunOutcome ReportRun::DrawAndWrite(const wxDateTime& now, bool inputComplete)
 {
-    return DrawChartsAndWriteSite(settings_, model_, now, reporter_, window_) ? RunOutcome::Written
-                                                                              : RunOutcome::Incomplete;
+    return DrawChartsAndWriteSite(settings_, model_, now, reporter_, window_, inputComplete)
+               ? RunOutcome::Written
+               : RunOutcome::Incomplete;
 }

@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include "net/CurlHttpFetcher.h"
+#include "yield/ImportResult.h"
 
 class Clock;
 class MessageRoute;
@@ -24,25 +25,25 @@ enum class RunOutcome {
     Refused,       // another run or an upload was in progress
     NoSource,      // Quelle names no source; nothing was done
     ImportFailed,  // nothing was drawn or written
-    Incomplete,    // charts and site written, but not every file (the upload still follows)
+    Incomplete,    // charts and site written, but not every file, or not from every input (the upload still follows)
     Written,       // charts and site complete
 };
 
 // Imports the yield data from the source settings.Quelle names (0 or 1).
-// False when the import failed; the model is then left as it was.
+// Failed leaves the model as it was.
 class YieldImporter {
 public:
     virtual ~YieldImporter() = default;
-    virtual bool Import(Settings& settings, YieldModel& model, const wxDateTime& now,
-                        Reporter& reporter) = 0;
+    virtual ImportResult Import(Settings& settings, YieldModel& model, const wxDateTime& now,
+                                Reporter& reporter) = 0;
 };
 
 // The program's importer: workbooks from the input directory, or the data
 // logger over HTTP.
 class SourceImporter final : public YieldImporter {
 public:
-    bool Import(Settings& settings, YieldModel& model, const wxDateTime& now,
-                Reporter& reporter) override;
+    ImportResult Import(Settings& settings, YieldModel& model, const wxDateTime& now,
+                        Reporter& reporter) override;
 
 private:
     CurlHttpFetcher fetcher_;
@@ -59,9 +60,9 @@ public:
     // started the run: a failed import never replaces a good site. A timer
     // run with no source draws from the data in memory, when an earlier
     // import put any there (a failed import since leaves it there). When a
-    // chart or a file failed, the status says the run is incomplete. A timer
-    // run's message boxes go to the log. While busy the run is refused with
-    // a log line.
+    // chart or a file failed, or the import could not read every input, the
+    // status says the run is incomplete. A timer run's message boxes go to
+    // the log. While busy the run is refused with a log line.
     RunOutcome Run(RunStart start);
     // The same at a time taken before (a timer tick logs it first).
     RunOutcome Run(RunStart start, const wxDateTime& now);
@@ -73,7 +74,7 @@ public:
     void SetClock(const Clock& clock) { clock_ = &clock; }
 
 private:
-    RunOutcome DrawAndWrite(const wxDateTime& now);
+    RunOutcome DrawAndWrite(const wxDateTime& now, bool inputComplete);
 
     Settings& settings_;
     YieldModel& model_;

@@ -126,7 +126,7 @@ bool WriteSite(const Settings& s, YieldModel& model, const wxDateTime& now, Repo
 }
 
 bool DrawChartsAndWriteSite(const Settings& s, YieldModel& model, const wxDateTime& now,
-                            Reporter& reporter, SiteWindow& window)
+                            Reporter& reporter, SiteWindow& window, bool inputComplete)
 {
     // The charts come before the pages: the folder is made before either.
     bool complete = MakeOutputDir(s, reporter);
@@ -134,6 +134,7 @@ bool DrawChartsAndWriteSite(const Settings& s, YieldModel& model, const wxDateTi
         complete = MakeCharts(s, model, now, reporter);
         complete = WriteSite(s, model, now, reporter, window) && complete;
     }
+    complete = complete && inputComplete;
     reporter.Status(complete ? SiteWrittenStatus : SiteIncompleteStatus);
     // The log keeps the verdict after an upload has replaced the status.
     if (!complete)

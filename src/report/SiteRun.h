@@ -43,7 +43,9 @@ bool WriteSite(const Settings& settings, YieldModel& model, const wxDateTime& no
 
 // The charts and the site of a report run: the output directory, the month,
 // year and CO2 charts (MakeCharts), then WriteSite. Then, once, the status
-// says whether every file was written, and an incomplete run says so in the
-// log too. Without an output directory nothing is drawn or written.
+// says whether every file was written from complete input (inputComplete:
+// the import read every input), and an incomplete run says so in the log
+// too. Returns the same. Without an output directory nothing is drawn or
+// written.
 bool DrawChartsAndWriteSite(const Settings& settings, YieldModel& model, const wxDateTime& now,
-                            Reporter& reporter, SiteWindow& window);
+                            Reporter& reporter, SiteWindow& window, bool inputComplete = true);

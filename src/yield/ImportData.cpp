@@ -9,15 +9,18 @@ bool HasDataSource(int quelle)
     return quelle == SourceSdcWorkbooks || quelle == SourceSolarLog;
 }
 
-bool ImportData(Settings& settings, YieldModel& model, const wxDateTime& now, Reporter& reporter,
-                HttpFetcher& fetcher)
+ImportResult ImportData(Settings& settings, YieldModel& model, const wxDateTime& now,
+                        Reporter& reporter, HttpFetcher& fetcher)
 {
     switch (settings.Quelle) {
-    case SourceSdcWorkbooks:
-        return ImportSdcWorkbooks(settings, model, now, reporter);
+    case SourceSdcWorkbooks: {
+        PausingLoadRetry retry;
+        return ImportSdcWorkbooks(settings, model, now, reporter, retry);
+    }
     case SourceSolarLog:
-        return ImportSolarLog(settings, model, now, reporter, fetcher);
+        return ImportSolarLog(settings, model, now, reporter, fetcher) ? ImportResult::Complete
+                                                                       : ImportResult::Failed;
     default:
-        return false;
+        return ImportResult::Failed;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <wx/datetime.h>
 
+#include "yield/ImportResult.h"
+
 class HttpFetcher;
 class Reporter;
 struct Settings;
@@ -13,8 +15,9 @@ enum DataSource { SourceSdcWorkbooks = 0, SourceSolarLog = 1 };
 bool HasDataSource(int quelle);
 
 // Imports from the source that settings.Quelle names: the workbooks of the
-// input directory, or the data logger through fetcher. False when the import
+// input directory (a workbook that cannot be read is tried again for a few
+// seconds), or the data logger through fetcher. Failed when the import
 // failed or Quelle names no source. The data logger may change the start
 // date and the expert switch in settings.
-bool ImportData(Settings& settings, YieldModel& model, const wxDateTime& now, Reporter& reporter,
-                HttpFetcher& fetcher);
+ImportResult ImportData(Settings& settings, YieldModel& model, const wxDateTime& now,
+                        Reporter& reporter, HttpFetcher& fetcher);

@@ -1,9 +1,13 @@
 #include "yield/SdcImport.h"
 
 #include <algorithm>
+#include <thread>
+#include <unordered_set>
 #include <unistd.h>
 #include <wx/dir.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
+#include <wx/thread.h>
 
 #include "excel/WorkbookTables.h"
 #include "yield/Encoding.h"
@@ -74,6 +78,35 @@ std::string NativePath(const wxString& path)
     return std::string(path.fn_str());
 }
 
+// How long one pause may keep the event loop from running.
+constexpr auto kEventSlice = std::chrono::milliseconds(50);
+
+// Lets the active event loop handle what is pending. Outside an event loop
+// (a test calling in directly) there is nothing to keep alive.
+void KeepEventsFlowing()
+{
+    if (!wxThread::IsMain())
+        return;
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->Yield(true);
+}
+
+enum class Opened { Loaded, NotThere, Broken };
+
+// Opens and loads the workbook at path into book, trying again while retry
+// waits: a workbook is written a while before it reads as whole.
+Opened LoadWorkbook(const wxString& path, WorkbookTables& book, LoadRetry& retry)
+{
+    for (;;) {
+        book = WorkbookTables();
+        const bool readable = Readable(path);
+        if (readable && book.Load(NativePath(path)))
+            return Opened::Loaded;
+        if (!retry.Wait())
+            return readable ? Opened::Broken : Opened::NotThere;
+    }
+}
+
 // After the line that names the file: why the reader could not load it.
 // The reason is English text, perhaps with the path as the file system
 // gives it.
@@ -85,12 +118,20 @@ void LogLoadFailure(const WorkbookTables& book, Reporter& reporter)
     reporter.Log(wxS("Grund: ") + FromUtf8OrCp1252(reason) + wxS("\n"));
 }
 
+// What one import has seen beyond the model: the days that its readable
+// workbooks gave, and whether a workbook could not be read.
+struct Coverage {
+    std::vector<bool> daysGiven;   // one per element of dayYields
+    bool dayFileFailed = false;
+    bool powerFileFailed = false;
+};
+
 // --- day yields ----------------------------------------------------------
 
-enum class DayFile { Skipped, Read, SeveralSheets };
+enum class DayFile { Failed, Read, SeveralSheets };
 
 void ReadDayRows(const SheetTable& sheet, const Settings& s, const wxDateTime& now,
-                 YieldModel& model, Reporter& reporter)
+                 YieldModel& model, Coverage& coverage, Reporter& reporter)
 {
     const double factor = CorrectionFactor(s);
     const long long firstDay = DayKey(s.Inbetriebnahme);
@@ -113,25 +154,29 @@ void ReadDayRows(const SheetTable& sheet, const Settings& s, const wxDateTime& n
         if (!ParseDecimal(Cell(sheet, row, 1), kwh))
             continue;
         const long long index = dayKey - firstDay;
-        if (index >= 0 && index < static_cast<long long>(model.dayYields.size()))
+        if (index >= 0 && index < static_cast<long long>(model.dayYields.size())) {
             model.dayYields[static_cast<size_t>(index)] = kwh * factor;
+            coverage.daysGiven[static_cast<size_t>(index)] = true;
+        }
     }
 }
 
 DayFile ReadDayWorkbook(const wxString& dir, const wxString& name, const Settings& s,
-                        const wxDateTime& now, YieldModel& model, Reporter& reporter)
+                        const wxDateTime& now, YieldModel& model, Coverage& coverage,
+                        LoadRetry& retry, Reporter& reporter)
 {
     const wxString path = wxFileName(dir, name).GetFullPath();
-    if (!Readable(path)) {
+    WorkbookTables book;
+    const Opened opened = LoadWorkbook(path, book, retry);
+    if (opened == Opened::NotThere) {
         reporter.Log(name + wxS("Datei nicht da\n"));
-        return DayFile::Skipped;
+        return DayFile::Failed;
     }
     reporter.Log(wxS("Datei einlesen: ") + name + wxS("\n"));
-    WorkbookTables book;
-    if (!book.Load(NativePath(path))) {
+    if (opened == Opened::Broken) {
         reporter.Log(wxS("Probelme mit der Datei ") + name + wxS("\n"));
         LogLoadFailure(book, reporter);
-        return DayFile::Skipped;
+        return DayFile::Failed;
     }
     if (book.GetCount() != 1) {
         reporter.Log(wxString::FromUTF8("Bisher ist nur das Einlesen von SDT-Dateien mit nur einem "
@@ -142,7 +187,7 @@ DayFile ReadDayWorkbook(const wxString& dir, const wxString& name, const Setting
     if (sheet.GetRowCount() <= kFirstDataRow)
         reporter.Log(wxString::FromUTF8("Die Datei ") + name + wxString::FromUTF8(" enthält keine Tageswerte.\n"));
     else
-        ReadDayRows(sheet, s, now, model, reporter);
+        ReadDayRows(sheet, s, now, model, coverage, reporter);
     return DayFile::Read;
 }
 
@@ -229,14 +274,15 @@ void ReadInverterSheets(const WorkbookTables& book, const wxString& name, const 
 
 // False when the power workbooks that follow must not be read.
 bool ReadPowerWorkbook(const wxString& dir, const wxString& name, const Settings& s,
-                       YieldModel& model, Reporter& reporter)
+                       YieldModel& model, Coverage& coverage, LoadRetry& retry, Reporter& reporter)
 {
     reporter.Log(wxS("Datei einlesen: ") + name + wxS("\n"));
     const wxString path = wxFileName(dir, name).GetFullPath();
     WorkbookTables book;
-    if (!Readable(path) || !book.Load(NativePath(path))) {
+    if (LoadWorkbook(path, book, retry) != Opened::Loaded) {
         reporter.Log(wxString::FromUTF8("Probelme beim Öffnen der Datei ") + name + wxS("\n"));
         LogLoadFailure(book, reporter);
+        coverage.powerFileFailed = true;
         return true;
     }
     const SheetTable* sheet = TotalSheet(book, s);
@@ -278,7 +324,7 @@ bool WantedPowerWorkbook(const wxString& name, const Settings& s, const wxDateTi
 }
 
 void ReadPowerWorkbooks(wxDir& dir, const Settings& s, const wxDateTime& now, YieldModel& model,
-                        Reporter& reporter)
+                        Coverage& coverage, LoadRetry& retry, Reporter& reporter)
 {
     model.totalPoints.clear();
     model.inverterPoints.assign(s.SerienWR.size(), PointArray());
@@ -286,9 +332,43 @@ void ReadPowerWorkbooks(wxDir& dir, const Settings& s, const wxDateTime& now, Yi
     for (const wxString& name : ListWorkbooks(dir, kPowerFilePrefix, kPowerFileNameLength)) {
         if (!WantedPowerWorkbook(name, s, now))
             continue;
-        if (!ReadPowerWorkbook(dir.GetName(), name, s, model, reporter))
+        if (!ReadPowerWorkbook(dir.GetName(), name, s, model, coverage, retry, reporter))
             break;
     }
+}
+
+// --- what a workbook that could not be read leaves --------------------------
+
+// The days that no readable workbook gave take their values of the model
+// before the import (matched by date: the start date may have changed).
+void KeepDays(const YieldModel& before, const Coverage& coverage, YieldModel& model)
+{
+    for (size_t i = 0; i < model.dayYields.size(); ++i) {
+        if (coverage.daysGiven[i])
+            continue;
+        const long long j = model.firstDay + static_cast<long long>(i) - before.firstDay;
+        if (j >= 0 && j < static_cast<long long>(before.dayYields.size()))
+            model.dayYields[i] = before.dayYields[static_cast<size_t>(j)];
+    }
+}
+
+// The days without a reading in list take the readings they had in before.
+void KeepReadings(const PointArray& before, PointArray& list)
+{
+    std::unordered_set<long long> days;
+    for (const Point& p : list)
+        days.insert(DayKey(p.when));
+    for (const Point& p : before) {
+        if (days.count(DayKey(p.when)) == 0)
+            list.push_back(p);
+    }
+}
+
+void KeepAllReadings(const YieldModel& before, YieldModel& model)
+{
+    KeepReadings(before.totalPoints, model.totalPoints);
+    for (size_t k = 0; k < model.inverterPoints.size() && k < before.inverterPoints.size(); ++k)
+        KeepReadings(before.inverterPoints[k], model.inverterPoints[k]);
 }
 
 void StoreTodayYield(const Settings& s, const wxDateTime& now, YieldModel& model)
@@ -301,55 +381,87 @@ void StoreTodayYield(const Settings& s, const wxDateTime& now, YieldModel& model
         model.dayYields[static_cast<size_t>(index)] = model.todayYield;
 }
 
-bool ImportInto(const Settings& s, YieldModel& model, const wxDateTime& now, Reporter& reporter)
+// Imports into model, which holds the import before (before) until then.
+ImportResult ImportInto(const Settings& s, const YieldModel& before, YieldModel& model,
+                        const wxDateTime& now, LoadRetry& retry, Reporter& reporter)
 {
     ResetDayYields(model, s.Inbetriebnahme, now);
     if (!s.Inbetriebnahme.IsValid()) {
         reporter.Log(wxS("Kein Inbetriebnahmedatum eingestellt.\n"));
-        return false;
+        return ImportResult::Failed;
     }
     wxDir dir;
     if (!wxDir::Exists(s.InputDir) || !dir.Open(s.InputDir)) {
         reporter.Message(wxS("Eingabeverzeichnis nicht vorhanden"), wxS("Message"));
-        return false;
+        return ImportResult::Failed;
     }
 
+    Coverage coverage;
+    coverage.daysGiven.assign(model.dayYields.size(), false);
     const wxArrayString names = ListWorkbooks(dir, kDayFilePrefix, kDayFileNameLength);
     bool anyRead = false;
     for (const wxString& name : names) {
-        const DayFile result = ReadDayWorkbook(s.InputDir, name, s, now, model, reporter);
+        const DayFile result = ReadDayWorkbook(s.InputDir, name, s, now, model, coverage, retry, reporter);
         if (result == DayFile::SeveralSheets)
-            return false;
+            return ImportResult::Failed;
         anyRead = anyRead || result == DayFile::Read;
+        coverage.dayFileFailed = coverage.dayFileFailed || result == DayFile::Failed;
     }
     // Without a single day-yield file every day would read 0: that is no
     // report, and must not replace one.
     if (!anyRead) {
         reporter.Log(wxS("Keine SDT-Datei eingelesen.\n"));
         reporter.Status(wxS("Keine SDT-Datei eingelesen"));
-        return false;
+        return ImportResult::Failed;
     }
+    // A workbook caught while it is written must not publish its days as 0.
+    if (coverage.dayFileFailed)
+        KeepDays(before, coverage, model);
     if (s.Top)
         UpdateTopDays(model, s.Inbetriebnahme, now);
 
     if (s.Daily) {
-        ReadPowerWorkbooks(dir, s, now, model, reporter);
+        ReadPowerWorkbooks(dir, s, now, model, coverage, retry, reporter);
+        if (coverage.powerFileFailed)
+            KeepAllReadings(before, model);
         StoreTodayYield(s, now, model);
     }
     const wxString last = names.empty() ? wxString() : names.back();
     reporter.Status(last + wxS(" Einlesen fertig"));
-    return true;
+    if (!coverage.dayFileFailed && !coverage.powerFileFailed)
+        return ImportResult::Complete;
+    reporter.Log(wxString::FromUTF8("Nicht jede Datei konnte gelesen werden: ihre Tage behalten die "
+                                    "Werte des letzten Einlesens.\n"));
+    return ImportResult::Incomplete;
 }
 
 } // namespace
 
-bool ImportSdcWorkbooks(const Settings& s, YieldModel& model, const wxDateTime& now, Reporter& reporter)
+PausingLoadRetry::PausingLoadRetry(int count, std::chrono::milliseconds pause)
+    : left_(count), pause_(pause)
+{
+}
+
+bool PausingLoadRetry::Wait()
+{
+    if (left_ <= 0)
+        return false;
+    --left_;
+    for (auto waited = std::chrono::milliseconds(0); waited < pause_; waited += kEventSlice) {
+        std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(kEventSlice, pause_ - waited));
+        KeepEventsFlowing();
+    }
+    return true;
+}
+
+ImportResult ImportSdcWorkbooks(const Settings& s, YieldModel& model, const wxDateTime& now,
+                                Reporter& reporter, LoadRetry& retry)
 {
     // Work on a copy so a failure leaves the last good import in place; the
     // best days and, outside daily mode, the readings carry over.
     YieldModel work = model;
-    if (!ImportInto(s, work, now, reporter))
-        return false;
-    model = std::move(work);
-    return true;
+    const ImportResult result = ImportInto(s, model, work, now, retry, reporter);
+    if (result != ImportResult::Failed)
+        model = std::move(work);
+    return result;
 }

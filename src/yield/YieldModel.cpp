@@ -87,6 +87,7 @@ void ResetDayYields(YieldModel& model, const wxDateTime& inbetriebnahme, const w
     model.dayYields.clear();
     if (!inbetriebnahme.IsValid() || !now.IsValid())
         return;
+    model.firstDay = DayKey(inbetriebnahme);
     const int n = DayIndex(now, inbetriebnahme) + 1;
     if (n >= 1)
         model.dayYields.assign(static_cast<size_t>(n), 0.0);

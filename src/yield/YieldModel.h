@@ -20,6 +20,7 @@ using DoubleArray = std::vector<double>;
 struct YieldModel {
     // kWh per calendar day; index i is the day with DayIndex(day, Inbetriebnahme) == i.
     DoubleArray dayYields;
+    long long firstDay = 0;          // DayKey of the start date dayYields was last reset for
     PointArray totalPoints;          // installation total, kW, in file order
     PointArrayList inverterPoints;   // one list per inverter
     double todayYield = 0;           // kWh
@@ -33,7 +34,8 @@ struct YieldModel {
 };
 
 // Empties the day yields and fills them with 0.0, one per day from the start
-// date through today (none when the start date lies after today).
+// date through today (none when the start date lies after today), and notes
+// the start date they count from.
 void ResetDayYields(YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& now);
 
 // The local calendar day of a valid date-time as one number: the days since

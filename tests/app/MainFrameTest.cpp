@@ -331,13 +331,14 @@ TEST_F(MainFrameTest, ClosingWithoutPointerFileCreatesBoth)
 // Fills the model with 4 kWh a day and asks for a message box on the way.
 class BoxingImporter final : public YieldImporter {
 public:
-    bool Import(Settings& settings, YieldModel& model, const wxDateTime& now, Reporter& reporter) override
+    ImportResult Import(Settings& settings, YieldModel& model, const wxDateTime& now,
+                        Reporter& reporter) override
     {
         ResetDayYields(model, settings.Inbetriebnahme, now);
         for (double& day : model.dayYields)
             day = 4;
         reporter.Message(wxS("box of the import"), wxS("Message"));
-        return true;
+        return ImportResult::Complete;
     }
 };
 

@@ -16,23 +16,24 @@
 
 namespace {
 
-// Our own importer, told what to return; on success it fills the model with
-// 4 kWh a day, and it asks for a message box so the run's reporter shows.
-// A failure leaves the model as it was, as the program's importers do.
+// Our own importer, told what to return; unless it fails it fills the model
+// with 4 kWh a day, and it asks for a message box so the run's reporter
+// shows. A failure leaves the model as it was, as the program's importers do.
 class FakeImporter final : public YieldImporter {
 public:
-    bool Import(Settings& settings, YieldModel& model, const wxDateTime& now, Reporter& reporter) override
+    ImportResult Import(Settings& settings, YieldModel& model, const wxDateTime& now,
+                        Reporter& reporter) override
     {
         ++calls;
         reporter.Message(wxS("box of the import"), wxS("Message"));
-        if (!result)
-            return false;
+        if (result == ImportResult::Failed)
+            return result;
         ResetDayYields(model, settings.Inbetriebnahme, now);
         for (double& day : model.dayYields)
             day = 4;
-        return true;
+        return result;
     }
-    bool result = true;
+    ImportResult result = ImportResult::Complete;
     int calls = 0;
 };
 
@@ -88,33 +89,41 @@ protected:
 const wxString kTimerImportFailed = U8("Einlesen fehlgeschlagen: Grafiken und Seiten bleiben unverändert.\n");
 
 // Start kind x source x import result. Charts and site follow a successful
-// import only; a timer run's message boxes go to the log.
+// import only, and an import that could not read every input makes the run
+// incomplete (its site and upload follow all the same); a timer run's
+// message boxes go to the log.
 TEST_F(ReportRunTest, StartKindSourceAndImportResult)
 {
+    const ImportResult ok = ImportResult::Complete, failed = ImportResult::Failed,
+                       partly = ImportResult::Incomplete;
     struct Case {
         RunStart start;
         int quelle;
-        bool imports;
+        ImportResult imports;
         RunOutcome outcome;
     };
     const std::vector<Case> cases = {
-        {RunStart::Command, 0, true, RunOutcome::Written},
-        {RunStart::Command, 1, true, RunOutcome::Written},
-        {RunStart::Command, 0, false, RunOutcome::ImportFailed},
-        {RunStart::Command, 1, false, RunOutcome::ImportFailed},
-        {RunStart::Command, 2, true, RunOutcome::NoSource},
-        {RunStart::SettingsConfirmed, 0, true, RunOutcome::Written},
-        {RunStart::SettingsConfirmed, 1, false, RunOutcome::ImportFailed},
-        {RunStart::SettingsConfirmed, 2, true, RunOutcome::NoSource},
-        {RunStart::Timer, 0, true, RunOutcome::Written},
-        {RunStart::Timer, 1, true, RunOutcome::Written},
-        {RunStart::Timer, 0, false, RunOutcome::ImportFailed},
-        {RunStart::Timer, 1, false, RunOutcome::ImportFailed},
-        {RunStart::Timer, 2, true, RunOutcome::NoSource},
+        {RunStart::Command, 0, ok, RunOutcome::Written},
+        {RunStart::Command, 1, ok, RunOutcome::Written},
+        {RunStart::Command, 0, failed, RunOutcome::ImportFailed},
+        {RunStart::Command, 1, failed, RunOutcome::ImportFailed},
+        {RunStart::Command, 0, partly, RunOutcome::Incomplete},
+        {RunStart::Command, 2, ok, RunOutcome::NoSource},
+        {RunStart::SettingsConfirmed, 0, ok, RunOutcome::Written},
+        {RunStart::SettingsConfirmed, 1, failed, RunOutcome::ImportFailed},
+        {RunStart::SettingsConfirmed, 0, partly, RunOutcome::Incomplete},
+        {RunStart::SettingsConfirmed, 2, ok, RunOutcome::NoSource},
+        {RunStart::Timer, 0, ok, RunOutcome::Written},
+        {RunStart::Timer, 1, ok, RunOutcome::Written},
+        {RunStart::Timer, 0, failed, RunOutcome::ImportFailed},
+        {RunStart::Timer, 1, failed, RunOutcome::ImportFailed},
+        {RunStart::Timer, 0, partly, RunOutcome::Incomplete},
+        {RunStart::Timer, 2, ok, RunOutcome::NoSource},
     };
+    const wxString incomplete = U8("Die Ausgabedateien wurden nicht vollständig erzeugt");
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "start " << static_cast<int>(c.start) << " Quelle " << c.quelle
-                                        << " import " << c.imports);
+                                        << " import " << static_cast<int>(c.imports));
         ReportRun fresh(settings, model, state, route, window, importer, clock);
         Reset();
         settings.Quelle = c.quelle;
@@ -123,7 +132,11 @@ TEST_F(ReportRunTest, StartKindSourceAndImportResult)
         EXPECT_EQ(fresh.Run(c.start), c.outcome) << reporter.log;
         const bool hasSource = c.quelle == 0 || c.quelle == 1;
         EXPECT_EQ(importer.calls, hasSource ? 1 : 0);
-        const bool written = c.outcome == RunOutcome::Written;
+        const bool written = c.outcome == RunOutcome::Written || c.outcome == RunOutcome::Incomplete;
+        if (written) {
+            EXPECT_EQ(reporter.status, c.outcome == RunOutcome::Written ? SiteWrittenStatus : incomplete);
+            EXPECT_EQ(reporter.log.EndsWith(incomplete + wxS("\n")), c.outcome == RunOutcome::Incomplete);
+        }
         EXPECT_EQ(SiteWritten(), written);
         EXPECT_EQ(window.uploads, written ? 1 : 0);
         EXPECT_EQ(window.previews.size(), written ? 1u : 0u);
@@ -134,7 +147,7 @@ TEST_F(ReportRunTest, StartKindSourceAndImportResult)
             EXPECT_EQ(reporter.log.Contains(wxS("Message: box of the import\n")), !attended);
         }
         EXPECT_EQ(reporter.log.Contains(kTimerImportFailed),
-                  c.start == RunStart::Timer && hasSource && !c.imports);
+                  c.start == RunStart::Timer && hasSource && c.imports == failed);
     }
 }
 
@@ -156,7 +169,7 @@ TEST_F(ReportRunTest, TimerWithoutSourceDrawsOnlyImportedData)
     EXPECT_EQ(importer.calls, 0);
 
     settings.Quelle = 0;
-    importer.result = false;
+    importer.result = ImportResult::Failed;
     EXPECT_EQ(run.Run(RunStart::Timer), RunOutcome::ImportFailed);
     Reset();
     settings.Quelle = 2;

@@ -649,10 +649,10 @@ TEST_F(SettingsCommandTest, StartDateMessageHasNoParentWindow)
 // Counts the imports and what they saw; imports nothing.
 class CountingImporter final : public YieldImporter {
 public:
-    bool Import(Settings& settings, YieldModel&, const wxDateTime&, Reporter&) override
+    ImportResult Import(Settings& settings, YieldModel&, const wxDateTime&, Reporter&) override
     {
         names.push_back(settings.Name);
-        return false;
+        return ImportResult::Failed;
     }
     std::vector<wxString> names;
 };

@@ -12,6 +12,10 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include <memory>
+#include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
@@ -83,6 +87,25 @@ Sheet PowerSheet(const std::string& name, const std::string& unit,
     return sheet;
 }
 
+// The waits of an import, counted instead of waited; each may run a step
+// first (the export tool finishing its file). Wait says no once the allowed
+// number of waits is used.
+class CountedRetry final : public LoadRetry {
+public:
+    bool Wait() override
+    {
+        if (waits >= allowed)
+            return false;
+        ++waits;
+        if (onWait)
+            onWait(waits);
+        return true;
+    }
+    int allowed = 3;
+    int waits = 0;
+    std::function<void(int)> onWait;
+};
+
 class SdcImport : public testing::Test {
 public:
     void SetUp() override
@@ -92,6 +115,8 @@ public:
         dir = wxString::FromUTF8(pattern);
         settings.InputDir = dir;
         settings.Inbetriebnahme = wxDateTime(1, wxDateTime::May, 2007);
+        retry.waits = 0;
+        retry.onWait = nullptr;
         now = wxDateTime(3, wxDateTime::Jun, 2007, 12, 0);
     }
     void TearDown() override { wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE); }
@@ -114,7 +139,12 @@ public:
     }
     wxString Path(const wxString& name) const { return dir + wxS("/") + name; }
 
-    bool Import() { return ImportSdcWorkbooks(settings, model, now, reporter); }
+    // Whether the import took (complete or not); result holds which.
+    bool Import()
+    {
+        result = ImportSdcWorkbooks(settings, model, now, reporter, retry);
+        return result != ImportResult::Failed;
+    }
     double Day(int day, wxDateTime::Month month)
     {
         const int i = DayIndex(wxDateTime(day, month, 2007), settings.Inbetriebnahme);
@@ -137,6 +167,8 @@ public:
     YieldModel model;
     wxDateTime now;
     RecordingReporter reporter;
+    CountedRetry retry;
+    ImportResult result = ImportResult::Failed;
 };
 
 // --- day yields -------------------------------------------------------------
@@ -181,40 +213,42 @@ TEST_F(SdcImport, TotalRowIsLoggedAndIgnored)
 // Cases in which the import stops or a file is passed over.
 TEST_F(SdcImport, DayFileFailures)
 {
+    const ImportResult failed = ImportResult::Failed;
     struct Case {
         const char* what;
         std::function<void(SdcImport&)> prepare;
-        bool result;
+        ImportResult result;
         wxString log;        // must appear in the log
         const char* box;     // message box text, or null
     };
     const std::vector<Case> cases = {
         {"input directory missing",
-         [](SdcImport& t) { t.settings.InputDir = t.dir + wxS("/gone"); }, false, wxString(),
+         [](SdcImport& t) { t.settings.InputDir = t.dir + wxS("/gone"); }, failed, wxString(),
          "Eingabeverzeichnis nicht vorhanden"},
-        {"no day-yield workbook at all", [](SdcImport&) {}, false, wxS("Keine SDT-Datei eingelesen.\n"),
+        {"no day-yield workbook at all", [](SdcImport&) {}, failed, wxS("Keine SDT-Datei eingelesen.\n"),
          nullptr},
         {"only a damaged day-yield workbook",
-         [](SdcImport& t) { t.WriteText(wxS("SDT_06.xls"), "not a workbook"); }, false,
+         [](SdcImport& t) { t.WriteText(wxS("SDT_06.xls"), "not a workbook"); }, failed,
          wxS("Probelme mit der Datei SDT_06.xls\nGrund: Can't read Excel file header\nKeine SDT-Datei eingelesen.\n"), nullptr},
         {"a damaged workbook beside a good one",
          [](SdcImport& t) {
              t.WriteText(wxS("SDT_06.xls"), "not a workbook");
              t.Write(wxS("SDT_07.xls"), {DaySheet({{"2007-05-02", "3"}})});
          },
-         true, wxS("Probelme mit der Datei SDT_06.xls\nGrund: Can't read Excel file header\nDatei einlesen: SDT_07.xls\n"), nullptr},
+         ImportResult::Incomplete,
+         wxS("Probelme mit der Datei SDT_06.xls\nGrund: Can't read Excel file header\nDatei einlesen: SDT_07.xls\n"), nullptr},
         {"two worksheets stop the import",
          [](SdcImport& t) {
              t.Write(wxS("SDT_06.xls"), {DaySheet({{"2007-05-02", "3"}}), Sheet{"Blatt2", {{Text("x")}}}});
              t.Write(wxS("SDT_07.xls"), {DaySheet({{"2007-05-02", "3"}})});
          },
-         false,
+         failed,
          U8("Datei einlesen: SDT_06.xls\nBisher ist nur das Einlesen von SDT-Dateien mit nur einem "
             "Excel-Arbeitsblatt unterstützt\n"),
          nullptr},
         {"a sheet that ends before its first day row",
          [](SdcImport& t) { t.Write(wxS("SDT_06.xls"), {Sheet{"x", {{Text("Titel")}, {Text("Datum")}}}}); },
-         true, U8("Die Datei SDT_06.xls enthält keine Tageswerte.\n"), nullptr},
+         ImportResult::Complete, U8("Die Datei SDT_06.xls enthält keine Tageswerte.\n"), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,20 +260,164 @@ TEST_F(SdcImport, DayFileFailures)
         model = YieldModel();
         model.dayYields.assign(5, 7.0);
         model.topDay[4] = wxDateTime(2, wxDateTime::May, 2007);
-        EXPECT_EQ(Import(), c.result);
+        Import();
+        EXPECT_EQ(result, c.result);
         EXPECT_TRUE(reporter.log.Contains(c.log)) << reporter.log;
-        EXPECT_FALSE(reporter.log.Contains(wxS("SDT_07.xls")) && !c.result);
+        EXPECT_FALSE(reporter.log.Contains(wxS("SDT_07.xls")) && c.result == failed);
         ASSERT_EQ(reporter.boxes.size(), c.box ? 1u : 0u);
         if (c.box) {
             EXPECT_EQ(reporter.boxes[0].text, U8(c.box));
             EXPECT_EQ(reporter.boxes[0].caption, wxS("Message"));
         }
-        if (!c.result) {
+        if (c.result == failed) {
             EXPECT_FALSE(reporter.status.EndsWith(wxS("Einlesen fertig")));
             EXPECT_EQ(model.dayYields, DoubleArray(5, 7.0)) << "left as it was";
             EXPECT_EQ(model.topDay[4], wxDateTime(2, wxDateTime::May, 2007));
         }
     }
+}
+
+// --- a workbook caught while the export tool writes it ------------------------
+
+size_t CountOf(const wxString& text, const wxString& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != wxString::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// The next state of the export tool's files after a first import; each test
+// case catches some of them half written.
+class SdcMidWrite : public SdcImport {
+protected:
+    void SetUp() override
+    {
+        SdcImport::SetUp();
+        settings.Daily = true;
+        Write(wxS("SDT_06.xls"), {DaySheet({{"2007-05-02", "3"}})});
+        Write(wxS("SDT_07.xls"), {DaySheet({{"2007-06-02", "11"}})});
+        Write(wxS("SDM_0706.xls"), {PowerSheet("Tabelle", "W", TodaysReadings(3))});
+    }
+
+    static std::vector<std::pair<std::string, double>> TodaysReadings(int count)
+    {
+        std::vector<std::pair<std::string, double>> readings;
+        for (int i = 0; i < count; ++i)
+            readings.push_back({"2007-06-03 10:" + std::string(i < 2 ? "0" : "") + std::to_string(5 * i),
+                                1200.0 + 600 * i});
+        return readings;
+    }
+
+    std::string Bytes(const wxString& name)
+    {
+        std::string bytes;
+        wxFFile file(Path(name), wxS("rb"));
+        wxFileOffset size = file.Length();
+        bytes.resize(static_cast<size_t>(size));
+        file.Read(&bytes[0], bytes.size());
+        return bytes;
+    }
+    void Put(const wxString& name, const std::string& bytes)
+    {
+        wxFFile file(Path(name), wxS("wb"));
+        file.Write(bytes.data(), bytes.size());
+    }
+};
+
+// A workbook that does not load is tried again while the retry waits; one
+// that settles meanwhile is read whole. One that never does leaves its days
+// and readings as the import before had them, and the import is incomplete.
+// The waits are one allowance for the whole import.
+TEST_F(SdcMidWrite, AWorkbookIsTriedAgainThenKeepsItsDays)
+{
+    struct Case {
+        const char* what;
+        bool cutDay, cutPower;
+        int settlesAt;           // the wait after which the cut files are whole; 0: never
+        bool fresh;              // no import before this one
+        int startShift;          // days the start date moves before the second import
+        ImportResult result;
+        double june2, may2, today;
+        int waits;
+    };
+    const ImportResult complete = ImportResult::Complete, incomplete = ImportResult::Incomplete;
+    const double oldToday = 0.3, newToday = 0.525;
+    const Case cases[] = {
+        {"the day file settles", true, false, 2, false, 0, complete, 22, 4, newToday, 2},
+        {"the day file never settles", true, false, 0, false, 0, incomplete, 11, 4, newToday, 3},
+        {"the power file settles", false, true, 1, false, 0, complete, 22, 4, newToday, 1},
+        {"the power file never settles", false, true, 0, false, 0, incomplete, 22, 4, oldToday, 3},
+        {"neither settles", true, true, 0, false, 0, incomplete, 11, 4, oldToday, 3},
+        {"the start date moved", true, false, 0, false, -3, incomplete, 11, 4, newToday, 3},
+        {"nothing to keep from", true, false, 0, true, 0, incomplete, 0, 4, newToday, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        model = YieldModel();
+        if (!c.fresh) {
+            ASSERT_TRUE(Import()) << reporter.log;
+            ASSERT_EQ(result, ImportResult::Complete);
+            ASSERT_NEAR(model.todayYield, oldToday, 1e-12);
+        }
+        Write(wxS("SDT_06.xls"), {DaySheet({{"2007-05-02", "4"}})});
+        Write(wxS("SDT_07.xls"), {DaySheet({{"2007-06-02", "22"}})});
+        Write(wxS("SDM_0706.xls"), {PowerSheet("Tabelle", "W", TodaysReadings(4))});
+        std::vector<std::pair<wxString, std::string>> whole;
+        for (const wxString name : {wxS("SDT_07.xls"), wxS("SDM_0706.xls")}) {
+            if (name.StartsWith(wxS("SDT")) ? !c.cutDay : !c.cutPower)
+                continue;
+            whole.push_back({name, Bytes(name)});
+            Put(name, whole.back().second.substr(0, whole.back().second.size() / 2));
+        }
+        retry.onWait = [&](int wait) {
+            if (wait == c.settlesAt)
+                for (const auto& [name, bytes] : whole)
+                    Put(name, bytes);
+        };
+        settings.Inbetriebnahme += wxDateSpan::Days(c.startShift);
+        reporter.Clear();
+
+        ASSERT_TRUE(Import()) << reporter.log;
+        EXPECT_EQ(result, c.result) << reporter.log;
+        EXPECT_EQ(retry.waits, c.waits);
+        EXPECT_EQ(Day(2, wxDateTime::Jun), c.june2);
+        EXPECT_EQ(Day(2, wxDateTime::May), c.may2);
+        EXPECT_NEAR(model.todayYield, c.today, 1e-12);
+        EXPECT_NEAR(Day(3, wxDateTime::Jun), c.today, 1e-12);
+        EXPECT_EQ(model.totalPoints.size(), c.today == oldToday ? 3u : 4u);
+        EXPECT_EQ(reporter.status, wxS("SDT_07.xls Einlesen fertig"));
+        const bool kept = c.result == incomplete;
+        EXPECT_EQ(reporter.log.Contains(U8("Nicht jede Datei konnte gelesen werden: ihre Tage behalten "
+                                           "die Werte des letzten Einlesens.\n")),
+                  kept)
+            << reporter.log;
+        EXPECT_EQ(reporter.log.Contains(wxS("Probelme mit der Datei SDT_07.xls\n")), kept && c.cutDay);
+        EXPECT_EQ(reporter.log.Contains(U8("Probelme beim Öffnen der Datei SDM_0706.xls\n")),
+                  kept && c.cutPower);
+        for (const wxString name : {wxS("SDT_06.xls"), wxS("SDT_07.xls"), wxS("SDM_0706.xls")})
+            EXPECT_EQ(CountOf(reporter.log, wxS("Datei einlesen: ") + name + wxS("\n")), 1u)
+                << "each file once in the log, however often it was tried: " << name;
+    }
+}
+
+// The program's waits: a fixed number of pauses for one import, during which
+// what is queued for the event loop is handled.
+TEST(PausingLoadRetry, WaitsItsCountAndLetsEventsThrough)
+{
+    std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+    ASSERT_TRUE(loop);
+    wxEventLoopActivator active(loop.get());
+    int handled = 0;
+    PausingLoadRetry retry(2, std::chrono::milliseconds(1));
+    wxTheApp->CallAfter([&] { ++handled; });
+    EXPECT_TRUE(retry.Wait());
+    EXPECT_EQ(handled, 1) << "the queued call ran during the wait";
+    EXPECT_TRUE(retry.Wait());
+    EXPECT_FALSE(retry.Wait());
+    EXPECT_FALSE(retry.Wait());
 }
 
 // A cell that holds nan or inf is no value: the day keeps what an earlier
@@ -489,7 +667,7 @@ TEST_F(SdcImport, ImportDataFollowsTheSource)
         settings.Quelle = c.quelle;
         settings.InputDir = c.quelle == 1 ? wxS("http://127.0.0.1:1") : dir;
         reporter.Clear();
-        EXPECT_EQ(ImportData(settings, model, now, reporter, fetcher), c.result);
+        EXPECT_EQ(ImportData(settings, model, now, reporter, fetcher) != ImportResult::Failed, c.result);
         EXPECT_TRUE(reporter.log.Contains(U8(c.logged))) << reporter.log;
         if (!*c.logged) {
             EXPECT_TRUE(reporter.log.empty());
