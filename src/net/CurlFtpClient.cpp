@@ -415,7 +415,7 @@ FtpResult CurlFtpClient::Run(const Request& request)
     // libcurl bounds each wait; this bounds the whole exchange on top, as
     // a few waits plus the data at the slowest rate still accepted.
     const auto limit = std::chrono::seconds(6 * waitSeconds_ + bytes / kSlowestBytesPerSecond);
-    Judge(transfer_->Perform(limit), result);
+    Judge(transfer_->Perform(limit).code, result);
     if (result.outcome == FtpOutcome::Lost) {
         transfer_->Drop();
         lost_ = true;

@@ -73,6 +73,13 @@ size_t TakeBody(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
+// A status that points elsewhere (304 "not modified" and the like do not).
+bool IsRedirect(long status)
+{
+    return status == 300 || status == 301 || status == 302 || status == 303 || status == 307 ||
+           status == 308;
+}
+
 // Why the fetch failed, in the log's words; empty when it did not.
 wxString Reason(CURLcode code, long status, const Answer& answer)
 {
@@ -85,7 +92,7 @@ wxString Reason(CURLcode code, long status, const Answer& answer)
             return Text("Antwort unvollständig");
         if (status >= 200 && status < 300)
             return wxString();
-        if (status >= 300 && status < 400)
+        if (IsRedirect(status))
             return wxString::Format(Text("Umleitung abgelehnt (Status %ld)"), status);
         return wxString::Format(wxS("Status %ld"), status);
     case CURLE_OPERATION_TIMEDOUT:
@@ -148,16 +155,13 @@ HttpResult CurlHttpFetcher::Get(const wxString& address)
     }
     Answer answer;
     answer.maxBody = maxBytes_;
-    CURL* easy = transfer_->Easy();
-    curl_easy_reset(easy);
-    SetOptions(easy, url, timeoutSeconds_, maxBytes_, answer);
+    curl_easy_reset(transfer_->Easy());
+    SetOptions(transfer_->Easy(), url, timeoutSeconds_, maxBytes_, answer);
     // libcurl's own time-out ends the fetch; this only guards against a
     // phase it might not watch.
-    const CURLcode code = transfer_->Perform(std::chrono::seconds(timeoutSeconds_ + 5));
-    long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    result.status = static_cast<int>(status);
-    result.error = Reason(code, status, answer);
+    const TransferResult end = transfer_->Perform(std::chrono::seconds(timeoutSeconds_ + 5));
+    result.status = static_cast<int>(end.responseCode);
+    result.error = Reason(end.code, end.responseCode, answer);
     if (result.error.empty())
         result.body = std::move(answer.body);
     return result;

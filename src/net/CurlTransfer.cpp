@@ -51,42 +51,42 @@ void CurlTransfer::Drop()
     easy_ = curl_easy_init();
 }
 
-CURLcode CurlTransfer::Perform(std::chrono::milliseconds hardLimit)
+TransferResult CurlTransfer::Perform(std::chrono::milliseconds hardLimit)
 {
+    TransferResult result;
     // An event handled during a wait must not start a second transfer on the
     // same handle; the RunState keeps that from happening, this makes sure.
     if (performing_ || !multi_ || !easy_)
-        return CURLE_FAILED_INIT;
+        return result;
     if (curl_multi_add_handle(multi_, easy_) != CURLM_OK)
-        return CURLE_FAILED_INIT;
+        return result;
     performing_ = true;
 
     const auto start = Clock::now();
     auto lastYield = start;
-    CURLcode result = CURLE_OK;
     bool done = false;
     bool overTime = false;
     while (!done) {
         int running = 0;
         if (curl_multi_perform(multi_, &running) != CURLM_OK) {
-            result = CURLE_FAILED_INIT;
+            result.code = CURLE_FAILED_INIT;
             break;
         }
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy_) {
-                result = message->data.result;
+                result.code = message->data.result;
                 done = true;
             }
         }
         if (done)
             break;
         if (running == 0) {
-            result = CURLE_FAILED_INIT;
+            result.code = CURLE_FAILED_INIT;
             break;
         }
         if (hardLimit.count() > 0 && Clock::now() - start > hardLimit) {
-            result = CURLE_OPERATION_TIMEDOUT;
+            result.code = CURLE_OPERATION_TIMEDOUT;
             overTime = true;
             break;
         }
@@ -97,6 +97,7 @@ CURLcode CurlTransfer::Perform(std::chrono::milliseconds hardLimit)
         }
     }
     curl_multi_remove_handle(multi_, easy_);
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &result.responseCode);
     performing_ = false;
     if (overTime)
         Drop();

@@ -10,6 +10,12 @@
 //
 // Connections stay open from one transfer to the next (the FTP upload sends
 // many files over one login) until Drop() or the object goes.
+// How a transfer ended, read from the handle before anything may free it.
+struct TransferResult {
+    CURLcode code = CURLE_FAILED_INIT;
+    long responseCode = 0;   // the last status (HTTP) or reply code (FTP); 0 when none came
+};
+
 class CurlTransfer {
 public:
     CurlTransfer();
@@ -20,11 +26,12 @@ public:
     // The handle the next transfer's options are set on.
     CURL* Easy() const { return easy_; }
 
-    // Runs the transfer set up on Easy() to its end and returns libcurl's
-    // result. The library's own limits bound each phase; hardLimit, when not
+    // Runs the transfer set up on Easy() to its end and returns how it
+    // ended. The library's own limits bound each phase; hardLimit, when not
     // zero, bounds the whole as well (CURLE_OPERATION_TIMEDOUT after it, and
-    // every connection is dropped).
-    CURLcode Perform(std::chrono::milliseconds hardLimit = std::chrono::milliseconds::zero());
+    // every connection is dropped: Easy() is then a new handle, so ask the
+    // result, not the handle, how the transfer went).
+    TransferResult Perform(std::chrono::milliseconds hardLimit = std::chrono::milliseconds::zero());
 
     // Closes every connection kept for a next transfer; options set on Easy()
     // are gone too.
