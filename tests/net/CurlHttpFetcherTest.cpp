@@ -44,6 +44,7 @@ TEST_F(HttpFetcherTest, TakesOnlyACompleteSuccessfulAnswer)
         {"/short", false, 200, 0},           // Content-Length promised more
         {"/big", false, 200, 0},             // above the cap
         {"/redirect", false, 302, 0},        // not followed, not a file
+        {"/not-modified", false, 304, 0},
         {"/error", false, 500, 0},
         {"/missing", false, 404, 0},
         {"/auth", false, 401, 0},            // no credentials given

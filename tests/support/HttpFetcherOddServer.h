@@ -52,6 +52,8 @@ class Handler(socketserver.StreamRequestHandler):
             w(b"HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n" + b"y" * 100000)
         elif path.startswith("/redirect"):
             w(b"HTTP/1.0 302 Found\r\nLocation: /ok\r\nContent-Length: 0\r\n\r\n")
+        elif path.startswith("/not-modified"):
+            w(b"HTTP/1.0 304 Not Modified\r\n\r\n")
         elif path.startswith("/error"):
             w(b"HTTP/1.0 500 Internal Server Error\r\nContent-Length: 4\r\n\r\noops")
         elif path.startswith("/auth"):

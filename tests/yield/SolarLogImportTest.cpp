@@ -333,6 +333,7 @@ TEST(SolarLogImport, AnAnswerCutShortOrTooSlowIsAFailedImport)
         {"/silent", "Zeitüberschreitung"},
         {"/stall", "Zeitüberschreitung"},
         {"/redirect", "Umleitung abgelehnt (Status 302)"},
+        {"/not-modified", "Status 304"},   // no redirect, though a 3xx
         {"/error", "Status 500"},
         // Half of a days.csv sent without Content-Length, then a reset.
         {"/reset", "Verbindung abgebrochen"},
