@@ -1,5 +1,6 @@
 #include "app/SettingsDialog.h"
 
+#include <algorithm>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -592,6 +593,7 @@ void SettingsDialog::WriteBackTo(Settings& s)
 {
     for (int month = 0; month < 12; ++month)
         s.Sollwert[month] = ParseDecimal(ExpectedYieldGrid->GetCellValue(month, 0)) * s.Nennleistung;
+    s.Spartage = std::clamp(s.Spartage, 0, MaxSpartage);
 
     s.Angaben.clear();
     for (int row = 0; row < PanelDataGrid->GetNumberRows(); ++row) {

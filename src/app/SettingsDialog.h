@@ -61,7 +61,8 @@ public:
     void FillFrom(const Settings& settings);
     // After OK: reads those controls back into settings. The validators have
     // already written the other fields (the expected yields depend on the
-    // nominal power they wrote).
+    // nominal power they wrote); the economy days they wrote are brought
+    // within 0 to MaxSpartage, as the settings file keeps them.
     void WriteBackTo(Settings& settings);
 
     // The data logger uses neither the worksheet, the folder chooser, the

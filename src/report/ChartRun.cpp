@@ -12,14 +12,12 @@ struct ChartRange {
 };
 
 // The charts end with today in daily mode, else with yesterday; in economy
-// mode they start Spartage days before the end, also before the start date
-// (those days are drawn empty, and the month pages link their charts).
+// mode they start Spartage days before the end, never before the start date.
 ChartRange RangeOf(const Settings& settings, const wxDateTime& now)
 {
     ChartRange range;
     range.end = settings.Daily ? now : now - wxDateSpan::Day();
-    range.start = WindowStart(settings.Inbetriebnahme, settings.Spar, settings.Spartage, range.end,
-                              BeforeStartDate::Reached);
+    range.start = WindowStart(settings.Inbetriebnahme, settings.Spar, settings.Spartage, range.end);
     return range;
 }
 

@@ -123,8 +123,7 @@ bool WriteDayPage(const Settings& s, const CalendarDay& day, const wxString& lin
 
 std::vector<CalendarDay> DayChartDays(const Settings& s, const wxDateTime& now)
 {
-    return WindowDates(WindowStart(s.Inbetriebnahme, s.Spar, s.Spartage, now, BeforeStartDate::Reached),
-                      now);
+    return WindowDates(WindowStart(s.Inbetriebnahme, s.Spar, s.Spartage, now), now);
 }
 
 wxColour ComparisonColour(int inverter)

@@ -9,7 +9,7 @@ struct CalendarDay;
 class Reporter;
 
 // The days of the day charts: from the start date, or in economy mode from
-// Spartage days back (also before the start date), through today.
+// Spartage days back (never before the start date), through today.
 std::vector<CalendarDay> DayChartDays(const Settings& settings, const wxDateTime& now);
 
 // Colour of inverter i in the comparison charts.

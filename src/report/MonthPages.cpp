@@ -7,11 +7,11 @@
 namespace {
 
 // The first month with a page: the start month, or in economy mode the month
-// of the day Spartage days back.
+// of the day Spartage days back (never before the start month).
 wxDateTime FirstPageMonth(const SiteContext& site)
 {
     const Settings& s = site.settings;
-    wxDateTime first = s.Spar ? site.now - wxDateSpan::Days(s.Spartage) : s.Inbetriebnahme;
+    const wxDateTime first = WindowStart(s.Inbetriebnahme, s.Spar, s.Spartage, site.now);
     return wxDateTime(1, first.GetMonth(), first.GetYear());
 }
 

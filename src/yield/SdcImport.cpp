@@ -307,14 +307,30 @@ bool ReadPowerWorkbook(const wxString& dir, const wxString& name, const Settings
     return true;
 }
 
-// In economy mode only the recent months are read, and with the best days on
-// also the current month and last week's month of earlier years.
+// Whether the power workbook name holds a month not before that of first.
+// Its two-digit year is the last one up to now's that ends so; a name
+// without digits there compares as text with first's.
+bool FromMonthOn(const wxString& name, const wxDateTime& first, const wxDateTime& now)
+{
+    unsigned long yymm = 0;
+    const wxString digits = name.Mid(kPowerFilePrefix.length(), 4);
+    const bool numbered = digits.length() == 4 && std::all_of(digits.begin(), digits.end(), [](wxUniChar c) {
+        return c >= '0' && c <= '9';
+    });
+    if (!numbered || !digits.ToULong(&yymm, 10))
+        return name.Cmp(kPowerFilePrefix + first.Format(wxS("%y%m"))) >= 0;
+    const int yy = static_cast<int>(yymm / 100), month = static_cast<int>(yymm % 100) - 1;
+    const int year = now.GetYear() - (now.GetYear() % 100 - yy + 100) % 100;
+    return year * 12 + month >= first.GetYear() * 12 + first.GetMonth();
+}
+
+// In economy mode only the months of the window are read, and with the best
+// days on also the current month and last week's month of earlier years.
 bool WantedPowerWorkbook(const wxString& name, const Settings& s, const wxDateTime& now)
 {
     if (!s.Spar)
         return true;
-    const wxDateTime first = now - wxDateSpan::Days(s.Spartage);
-    if (name.Cmp(kPowerFilePrefix + first.Format(wxS("%y%m"))) >= 0)
+    if (FromMonthOn(name, WindowStart(s.Inbetriebnahme, s.Spar, s.Spartage, now), now))
         return true;
     if (!s.Top)
         return false;

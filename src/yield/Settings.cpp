@@ -1,5 +1,6 @@
 #include "yield/Settings.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -50,11 +51,17 @@ struct Default {
 const Default kKeep;
 constexpr Default InProgramDir(const char* name) { return Default(name, true); }
 
+// The values a whole number may take; one outside is taken as the nearest.
+struct Range {
+    int low = INT_MIN, high = INT_MAX;
+};
+
 struct Key {
     const char* name;  // as saved; keys match whatever their case
     Kind kind;
     Field field;
     Default fallback;
+    Range range = {};
 };
 
 // Every key of the settings file, in the order the save writes them: the key
@@ -109,7 +116,8 @@ const Key kKeys[] = {
     {"Daily",             Kind::Switch,   &Settings::Daily,             "0"},
     {"Spar",              Kind::Switch,   &Settings::Spar,              "0"},
     {"Timer",             Kind::Number,   &Settings::Timer,             "0"},
-    {"Spartage",          Kind::Whole,    &Settings::Spartage,          "7"},
+    // Sizes the window of days of a run.
+    {"Spartage",          Kind::Whole,    &Settings::Spartage,          "7",  {0, MaxSpartage}},
     {"Sheet",             Kind::Text,     &Settings::Sheet,             kKeep},
     {"Bild",              Kind::Text,     &Settings::Bild,              kKeep},
     {"Expert",            Kind::Switch,   &Settings::Expert,            kKeep},
@@ -153,12 +161,12 @@ bool ParseLong(wxString text, long& value)
     return text.Trim().ToLong(&value);
 }
 
-bool ParseWhole(const wxString& text, int& field)
+bool ParseWhole(const wxString& text, int& field, Range range)
 {
     long value = 0;
     if (!ParseLong(text, value) || value < INT_MIN || value > INT_MAX)
         return false;
-    field = static_cast<int>(value);
+    field = std::clamp(static_cast<int>(value), range.low, range.high);
     return true;
 }
 
@@ -264,7 +272,7 @@ bool Parse(const Key& key, const wxString& text, Settings& s)
     case Kind::Switch:
         return ParseSwitch(text, FieldOf<bool>(s, key));
     case Kind::Whole:
-        return ParseWhole(text, FieldOf<int>(s, key));
+        return ParseWhole(text, FieldOf<int>(s, key), key.range);
     case Kind::Number:
         return ParseNumber(text, NumberOf(s, key));
     case Kind::Date:

@@ -14,6 +14,11 @@ struct SettingsFileState {
     wxString sealedPassword;    // Password's protected text when it could not be opened
 };
 
+// The longest economy window, in days. The window never reaches before the
+// start date, so a longer one would mean nothing more; about a century, as
+// far as the power workbooks' two-digit years can tell months apart.
+constexpr int MaxSpartage = 36525;
+
 // The configuration of one installation, one field per key of the settings
 // file (the key EVU-Verg gives EVUVerg, Sollwert0..11 the array Sollwert).
 // Numbers and switches start at 0 / false so nothing is ever indeterminate.
@@ -44,7 +49,7 @@ struct Settings {
     bool Daily = false;           // import power readings, draw day charts
     bool Spar = false;            // economy mode
     double Timer = 0;             // minutes between automatic runs; 0 = none
-    int Spartage = 0;             // days kept in economy mode
+    int Spartage = 0;             // days kept in economy mode, 0 to MaxSpartage
     wxString Sheet;               // part of the worksheet name to read
     wxString Bild;                // photo: address, or file in the output directory
     bool Expert = false;          // keep one reading list per inverter
@@ -64,7 +69,8 @@ struct Settings {
 // save will not write over it. A relative path lies in the home directory.
 // A protected password that cannot be opened gives an empty one and a log
 // line (never the value); its protected text is kept for the save. A number
-// that is not finite counts as not of its type.
+// that is not finite counts as not of its type; Spartage is brought within
+// 0 to MaxSpartage.
 void LoadSettings(Settings& settings, const wxString& path, const wxString& programDir,
                   Reporter& reporter);
 

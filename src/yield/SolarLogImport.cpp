@@ -244,7 +244,7 @@ void ReadMinuteFiles(const Settings& settings, const wxDateTime& start, const wx
     // mode never reaches back past the start date (a huge Spartage would
     // otherwise mean one request per day for ages).
     const wxDateTime first =
-        WindowStart(start, settings.Spar, settings.Spartage, now, BeforeStartDate::NotReached);
+        WindowStart(start, settings.Spar, settings.Spartage, now);
     reporter.Log(wxS("Beginne am ") + first.Format(wxS("%c")) + wxS(" \n"));
 
     for (const wxDateTime& day : WindowDays(first, now)) {

@@ -45,13 +45,15 @@ int DayIndex(const wxDateTime& day, const wxDateTime& inbetriebnahme)
     return static_cast<int>(DayKey(day) - DayKey(inbetriebnahme));
 }
 
-wxDateTime WindowStart(const wxDateTime& startDate, bool spar, int spartage, const wxDateTime& end,
-                       BeforeStartDate rule)
+wxDateTime WindowStart(const wxDateTime& startDate, bool spar, int spartage, const wxDateTime& end)
 {
     if (!spar)
         return startDate;
-    if (rule == BeforeStartDate::NotReached && spartage >= DayIndex(end, startDate))
+    // Compared before anything is counted back: spartage comes from outside.
+    if (spartage >= DayIndex(end, startDate))
         return startDate;
+    if (spartage < 0)
+        return end + wxDateSpan::Day();
     return end - wxDateSpan::Days(spartage);
 }
 

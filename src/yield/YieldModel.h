@@ -65,18 +65,13 @@ struct CalendarDay {
 // start date's): may be out of range (-1 for an invalid date); callers check.
 int DayIndex(const wxDateTime& day, const wxDateTime& inbetriebnahme);
 
-// Whether an economy-mode window of days may begin before the start date.
-enum class BeforeStartDate {
-    Reached,      // charts and pages: Spartage days back, whatever the start date
-    NotReached,   // the logger import: the logger has no readings from before it
-};
-
-// The first moment of a run's window of days that ends with end: the start
-// date, or in economy mode (spar) spartage calendar days before end, at end's
-// clock time. With NotReached an economy window that would begin on or before
-// the start date begins at the start date itself.
-wxDateTime WindowStart(const wxDateTime& startDate, bool spar, int spartage, const wxDateTime& end,
-                       BeforeStartDate rule);
+// The first moment of a run's window of days that ends with end (charts,
+// pages, the workbooks and minute files read): the start date, or in economy
+// mode (spar) spartage calendar days before end, at end's clock time. The
+// window never begins before the start date: one that would, on or before
+// its day, begins at the start date itself. A negative spartage gives a
+// window without days.
+wxDateTime WindowStart(const wxDateTime& startDate, bool spar, int spartage, const wxDateTime& end);
 
 // The days of a window: first, then one calendar day later each (the clock
 // time kept), while not after last. Empty when first is invalid.

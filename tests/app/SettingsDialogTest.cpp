@@ -268,6 +268,22 @@ TEST_F(SettingsDialogTest, EditedValuesReachTheSettings)
     EXPECT_EQ(settings.Quelle, 1);
 }
 
+// The economy window's days stay within what the settings file keeps.
+TEST_F(SettingsDialogTest, EconomyDaysAreKeptWithinTheirBounds)
+{
+    const struct {
+        const char* text;
+        int stored;
+    } cases[] = {{"14", 14}, {"0", 0}, {"36525", 36525}, {"100000", 36525}, {"2000000000", 36525}, {"-5", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Show();
+        dialog->WxEditSparTage->SetValue(wxString::FromAscii(c.text));
+        ASSERT_TRUE(ConfirmOk());
+        EXPECT_EQ(settings.Spartage, c.stored);
+    }
+}
+
 TEST_F(SettingsDialogTest, NoNominalPowerGivesNoExpectedYields)
 {
     settings.Nennleistung = 0;

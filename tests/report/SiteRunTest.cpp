@@ -103,6 +103,31 @@ TEST_F(SiteRun, WritesTheWholeSiteThenQueuesTheUpload)
     EXPECT_DOUBLE_EQ(fx.model.currentPower, 4.0);
 }
 
+// An economy window longer than the installation's life draws and writes
+// what the whole life gives, nothing from before the start date: every
+// chart and page is named for a day, month or year from it on.
+TEST_F(SiteRun, EconomyWindowNeverReachesBeforeTheStartDate)
+{
+    fx.settings.Spar = true;
+    for (const int spartage : {115, 100000, MaxSpartage, 2000000000}) {
+        SCOPED_TRACE(spartage);
+        wxFileName::Rmdir(fx.settings.OutputDir, wxPATH_RMDIR_RECURSIVE);
+        fx.settings.Spartage = spartage;
+        ASSERT_TRUE(Run()) << reporter.log;
+        // In economy mode only the current year's page is written.
+        std::vector<std::string> expected = {
+            "2008.png", "2009.html", "2009.png",
+            "200811.html", "200811.png", "200812.html", "200812.png", "200901.html", "200901.png",
+            "200902.html", "200902.png", "200903.html", "200903.png",
+            "20090201.png", "20090303.html", "20090303.png", "20090303_.png",
+            "20090310.html", "20090310.png", "20090310_.png",
+            "CO2.png", "archiv.html", "archiv.png", "banner.png", "css.css", "index.html", "months.js",
+            "tagebuch.html", "top12.html", "top12.png"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(ListFiles(fx.settings.OutputDir), expected);
+    }
+}
+
 // The pages use &euro;, which the XHTML DTD declares. A stand-in DTD with that
 // declaration, found through a catalog, lets xmllint resolve it offline;
 // any other undeclared entity still fails.

@@ -650,6 +650,41 @@ TEST_F(SdcPowerImport, EconomyFilterChoosesTheMonths)
     }
 }
 
+// The economy window of the workbook choice never reaches before the start
+// date, and the workbooks' two-digit years count from now back: a window
+// reaching into the last century still reads this century's months.
+TEST_F(SdcPowerImport, EconomyWindowNeverReachesBeforeTheStartDate)
+{
+    settings.Spar = true;
+    for (const char* name : {"SDM_9902.xls", "SDM_9903.xls", "SDM_0412.xls", "SDM_0501.xls", "SDM_0706.xls"})
+        Write(wxString::FromUTF8(name), {PowerSheet("Tabelle", "W", {{"2007-06-02 12:00", 1000}})});
+    struct Case {
+        wxDateTime start;
+        int spartage;
+        std::vector<wxString> read;
+    };
+    const Case cases[] = {
+        {wxDateTime(1, wxDateTime::Jan, 2005), 100000, {wxS("SDM_0501.xls"), wxS("SDM_0706.xls")}},
+        {wxDateTime(1, wxDateTime::Jan, 2005), 2000000000, {wxS("SDM_0501.xls"), wxS("SDM_0706.xls")}},
+        {wxDateTime(15, wxDateTime::Mar, 1999), 100000,
+         {wxS("SDM_0412.xls"), wxS("SDM_0501.xls"), wxS("SDM_0706.xls"), wxS("SDM_9903.xls")}},
+        {wxDateTime(15, wxDateTime::Mar, 1999), 2000,   // from 11.12.2001
+         {wxS("SDM_0412.xls"), wxS("SDM_0501.xls"), wxS("SDM_0706.xls")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start.FormatISODate() << ", " << c.spartage);
+        settings.Inbetriebnahme = c.start;
+        settings.Spartage = c.spartage;
+        reporter.Clear();
+        ASSERT_TRUE(Import()) << reporter.log;
+        std::vector<wxString> power;
+        for (const wxString& name : FilesRead())
+            if (name.StartsWith(wxS("SDM_")))
+                power.push_back(name);
+        EXPECT_EQ(power, c.read);
+    }
+}
+
 // The source switch: workbooks, the data logger, or nothing.
 TEST_F(SdcImport, ImportDataFollowsTheSource)
 {

@@ -271,6 +271,12 @@ TEST_F(SettingsFile, ReadsEachKindFromItsTextForm)
         {"ImageWidth=800abc\n", [](const Settings& s) { EXPECT_EQ(s.ImageWidth, 600); }},
         {"ImageWidth=800 \n", [](const Settings& s) { EXPECT_EQ(s.ImageWidth, 800); }},
         {"Spartage=99999999999999\n", [](const Settings& s) { EXPECT_EQ(s.Spartage, 7); }},
+        // The economy window's days are kept within what the start date allows.
+        {"Spartage=100000\n", [](const Settings& s) { EXPECT_EQ(s.Spartage, MaxSpartage); }},
+        {"Spartage=2000000000\n", [](const Settings& s) { EXPECT_EQ(s.Spartage, MaxSpartage); }},
+        {"Spartage=36525\n", [](const Settings& s) { EXPECT_EQ(s.Spartage, 36525); }},
+        {"Spartage=-5\n", [](const Settings& s) { EXPECT_EQ(s.Spartage, 0); }},
+        {"Spartage=0\n", [](const Settings& s) { EXPECT_EQ(s.Spartage, 0); }},
         // A number without a default takes what the text begins with.
         {"Korr=5abc\n", [](const Settings& s) { EXPECT_EQ(s.Korr, 5.0); }},
         {"Timer=x\n", [](const Settings& s) { EXPECT_EQ(s.Timer, 0.0); }},

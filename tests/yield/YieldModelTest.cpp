@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 #include <vector>
 
 #include "DateScanSelection.h"
 #include "TestEnvironment.h"
+#include "yield/Settings.h"
 #include "yield/TextHelpers.h"
 #include "yield/YieldModel.h"
 
@@ -280,43 +282,38 @@ TEST(ResetDayYields, HasOneZeroPerDayFromTheStartThroughToday)
     }
 }
 
-// The charts reach back Spartage days whatever the start date; the logger
-// import never before it.
+// Every window of days (charts, pages, workbooks, minute files) reaches back
+// Spartage days, never before the start date, whatever Spartage holds.
 TEST(Window, BeginsAtTheStartDateOrSpartageDaysBeforeTheEnd)
 {
     const wxDateTime start = Date(20, 5, 2026);
     const wxDateTime end = Date(10, 6, 2026, 12);
-    const auto charts = BeforeStartDate::Reached;
-    const auto logger = BeforeStartDate::NotReached;
     const struct {
         const char* what;
         wxDateTime start;
         bool spar;
         int spartage;
         wxDateTime end;
-        BeforeStartDate rule;
         wxDateTime first;
         size_t days;
     } cases[] = {
-        {"no economy mode", start, false, 7, end, charts, start, 22},
-        {"no economy mode, logger", start, false, 7, end, logger, start, 22},
-        {"a week back, clock time kept", start, true, 7, end, charts, Date(3, 6, 2026, 12), 8},
-        {"a week back, logger", start, true, 7, end, logger, Date(3, 6, 2026, 12), 8},
-        {"today only", start, true, 0, end, logger, end, 1},
-        {"negative: no day", start, true, -2, end, charts, Date(12, 6, 2026, 12), 0},
-        {"negative: no day, logger", start, true, -2, end, logger, Date(12, 6, 2026, 12), 0},
-        {"one day after the start date", start, true, 20, end, logger, Date(21, 5, 2026, 12), 21},
-        {"the start date itself", start, true, 21, end, charts, Date(20, 5, 2026, 12), 22},
-        {"the start date itself, logger", start, true, 21, end, logger, start, 22},
-        {"before the start date", start, true, 30, end, charts, Date(11, 5, 2026, 12), 31},
-        {"before the start date, logger", start, true, 30, end, logger, start, 22},
-        {"ages back, logger", start, true, 2000000000, end, logger, start, 22},
-        {"over the change to summer time", Date(1, 1, 2026), true, 7, Date(5, 4, 2026, 12), charts,
+        {"no economy mode", start, false, 7, end, start, 22},
+        {"a week back, clock time kept", start, true, 7, end, Date(3, 6, 2026, 12), 8},
+        {"today only", start, true, 0, end, end, 1},
+        {"negative: no day", start, true, -2, end, Date(11, 6, 2026, 12), 0},
+        {"far negative: no day", start, true, INT_MIN, end, Date(11, 6, 2026, 12), 0},
+        {"one day after the start date", start, true, 20, end, Date(21, 5, 2026, 12), 21},
+        {"the start date itself", start, true, 21, end, start, 22},
+        {"before the start date", start, true, 30, end, start, 22},
+        {"ages back", start, true, 2000000000, end, start, 22},
+        {"the longest setting", Date(1, 1, 2000), true, MaxSpartage, end, Date(1, 1, 2000), 9658},
+        {"a start date still to come", Date(12, 6, 2026), true, 7, end, Date(12, 6, 2026), 0},
+        {"over the change to summer time", Date(1, 1, 2026), true, 7, Date(5, 4, 2026, 12),
          Date(29, 3, 2026, 12), 8},
-        {"no start date", wxDateTime(), false, 7, end, charts, wxDateTime(), 0},
+        {"no start date", wxDateTime(), false, 7, end, wxDateTime(), 0},
     };
     for (const auto& c : cases) {
-        const wxDateTime first = WindowStart(c.start, c.spar, c.spartage, c.end, c.rule);
+        const wxDateTime first = WindowStart(c.start, c.spar, c.spartage, c.end);
         EXPECT_EQ(first.IsValid(), c.first.IsValid()) << c.what;
         if (c.first.IsValid()) {
             EXPECT_EQ(first, c.first) << c.what << ": " << first.FormatISOCombined().utf8_str();
