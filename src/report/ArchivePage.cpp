@@ -10,13 +10,18 @@ namespace {
 // The archive counts February with 29 days in every year.
 const int kArchiveYear = 2000;
 
-wxString MonthLink(int year, int month, const wxString& text)
+// text in a link to the month's page, when there is one.
+wxString MonthLink(const SiteContext& site, int year, int month, const wxString& text)
 {
+    if (!site.HasMonthPage(year, month))
+        return text;
     return wxString::Format(wxS("<a href=\"%d%02d.html\">"), year, month + 1) + text + wxS("</a>");
 }
 
-wxString YearLink(int year)
+wxString YearLink(const SiteContext& site, int year)
 {
+    if (!site.HasYearPage(year))
+        return wxString::Format(wxS("%d"), year);
     return wxString::Format(wxS("<a href=\"%d.html\">%d</a>"), year, year);
 }
 
@@ -47,7 +52,7 @@ wxArrayString ArchiveCells(const SiteContext& site, double divisor, DoubleArray*
     cells.Add(Bold(FNRatio(expectedSum, divisor, 1)));
 
     for (int y = start.GetYear(); y <= site.reportDate.GetYear(); ++y) {
-        cells.Add(YearLink(y));
+        cells.Add(YearLink(site, y));
         double rowSum = 0;
         for (int m = 0; m < 12; ++m) {
             const wxDateTime first(1, static_cast<wxDateTime::Month>(m), y);
@@ -56,7 +61,7 @@ wxArrayString ArchiveCells(const SiteContext& site, double divisor, DoubleArray*
             double yield = 0;
             if (filled) {
                 yield = MonthYield(site.model, start, first);
-                cells.Add(MonthLink(y, m, FNRatio(yield, divisor, 1)));
+                cells.Add(MonthLink(site, y, m, FNRatio(yield, divisor, 1)));
             } else {
                 cells.Add(wxString());
             }
@@ -85,17 +90,23 @@ void WriteArchivePage(SiteContext& site)
     page.AddH1(wxS("Overzicht ") + s.Name);
     page.AddParagraph(wxS("Laatste upload data op  ") + site.reportDate.Format(kDateFormat));
     page.AddRule();
-    page.AddH2(wxS("Jaren "));
-    page.AddImage(wxS("archiv.png"), wxString());
-    page.AddH2(wxS("Totale opbrengst"));
-    page.AddParagraph(wxS("[kWh]"));
     DoubleArray values;
     const wxArrayString kwh = ArchiveCells(site, 1, &values);
     // No year to show (a start date still to come) gives no chart.
-    if (!values.empty() &&
-        !DrawYearChart(s, values, site.OutputPath(wxS("archiv.png")), wxS("Archief  alle Jaren"),
-                       YearColourMode, false, s.Inbetriebnahme.GetYear(), site.now, site.reporter))
-        site.MarkIncomplete();
+    bool drawn = false;
+    if (!values.empty()) {
+        drawn = DrawYearChart(s, values, site.OutputPath(wxS("archiv.png")), wxS("Archief  alle Jaren"),
+                              YearColourMode, false, s.Inbetriebnahme.GetYear(), site.now, site.reporter);
+        if (!drawn)
+            site.MarkIncomplete();
+    }
+    page.AddH2(wxS("Jaren "));
+    if (drawn)
+        page.AddImage(wxS("archiv.png"), wxString());
+    else
+        site.AddPicture(wxS("archiv.png"));
+    page.AddH2(wxS("Totale opbrengst"));
+    page.AddParagraph(wxS("[kWh]"));
     page.AddTable(ArchiveRows(site), 14, kwh, true);
     page.AddRule();
     page.AddH2(wxS("      Opbrengst  in"));
@@ -103,6 +114,6 @@ void WriteArchivePage(SiteContext& site)
     page.AddTable(ArchiveRows(site), 14, ArchiveCells(site, site.Kwp(), nullptr), true);
     page.AddRule();
     page.AddH2(wxS("Al jaar opbrengst "));
-    page.AddImage(wxS("CO2.png"), wxString());
+    site.AddPicture(wxS("CO2.png"));
     site.FinishPage(wxS("archiv.html"));
 }

@@ -94,7 +94,9 @@ bool DrawComparisonChart(const Settings& s, const std::vector<PointsByDay>& inve
     return chart.GetSeries().empty() || chart.Draw(&reporter);
 }
 
-bool WriteDayPage(const Settings& s, const CalendarDay& day, const wxString& linkBar,
+// The day's comparison chart is there; its total chart only when
+// withTotal (a day with too few readings has none).
+bool WriteDayPage(const Settings& s, const CalendarDay& day, const wxString& linkBar, bool withTotal,
                   Reporter& reporter)
 {
     const wxString date = DateText(day);
@@ -108,7 +110,8 @@ bool WriteDayPage(const Settings& s, const CalendarDay& day, const wxString& lin
     page.AddRule();
     page.AddH1(wxS("  Vergelijking omvormers  ") + s.Name + wxS(" van ") + date);
     page.AddH2(wxS("Totaal"));
-    page.AddImage(d + wxS(".png"), wxString());
+    if (withTotal)
+        page.AddImage(d + wxS(".png"), wxString());
     page.AddH2(wxS(" Omvormers vergelijken "));
     page.AddImage(d + wxS("_.png"), wxString());
     page.AddRule();
@@ -157,7 +160,8 @@ bool WriteDayChartsAndPages(const Settings& s, const YieldModel& model, const wx
     const FolderListing output(s.OutputDir);
     for (const CalendarDay& day : days) {
         if (output.Has(day.Format(wxS("%Y%m%d_.png"))))
-            complete = WriteDayPage(s, day, linkBar, reporter) && complete;
+            complete = WriteDayPage(s, day, linkBar, output.Has(day.Format(wxS("%Y%m%d.png"))), reporter) &&
+                       complete;
     }
     return complete;
 }

@@ -11,16 +11,21 @@ namespace {
 const wxString kEuro = wxS(" &euro;");
 const double kCo2PerKwh = 0.7;
 
-wxString MonthLink(const wxDateTime& date)
+// The month's name, in a link to its page when there is one.
+wxString MonthLink(const SiteContext& site, const wxDateTime& date)
 {
-    return wxS("<a href =\"") + date.Format(wxS("%Y%m")) + wxS(".html\">") +
-           MonthName(date.GetMonth()) + wxS("</a>");
+    const wxString name = MonthName(date.GetMonth());
+    if (!site.HasMonthPage(date.GetYear(), date.GetMonth()))
+        return name;
+    return wxS("<a href =\"") + date.Format(wxS("%Y%m")) + wxS(".html\">") + name + wxS("</a>");
 }
 
-wxString YearLink(const wxDateTime& date)
+wxString YearLink(const SiteContext& site, const wxDateTime& date)
 {
-    return wxS("<a href =\"") + date.Format(wxS("%Y")) + wxS(".html\">") +
-           wxString::Format(wxS("%d"), date.GetYear()) + wxS("</a>");
+    const wxString year = wxString::Format(wxS("%d"), date.GetYear());
+    if (!site.HasYearPage(date.GetYear()))
+        return year;
+    return wxS("<a href =\"") + date.Format(wxS("%Y")) + wxS(".html\">") + year + wxS("</a>");
 }
 
 // A number cell with its unit; empty when the number has no finite value.
@@ -58,9 +63,9 @@ void AddOverviewTable(SiteContext& site)
     const double y = SumOfDays(model.dayYields, site.DayIndexOf(wxDateTime(1, wxDateTime::Jan, r.GetYear())),
                                site.DayIndexOf(wxDateTime(31, wxDateTime::Dec, r.GetYear())));
     const double total = SumOfDays(model.dayYields, 0, site.DayIndexOf(r));
-    AddRow(cells, wxS("Maand totaal (") + MonthLink(r) + wxS("):"), FN(m, 1) + wxS(" kWh"),
+    AddRow(cells, wxS("Maand totaal (") + MonthLink(site, r) + wxS("):"), FN(m, 1) + wxS(" kWh"),
            WithUnit(FNRatio(m, kwp, 2), wxS(" kWh/kWp")), FN(m * s.EVUVerg, 2) + kEuro);
-    AddRow(cells, wxS(" Jaar totaal (") + YearLink(r) + wxS("):"), FN(y, 1) + wxS(" kWh"),
+    AddRow(cells, wxS(" Jaar totaal (") + YearLink(site, r) + wxS("):"), FN(y, 1) + wxS(" kWh"),
            WithUnit(FNRatio(y, kwp, 1), wxS(" kWh/kWp")), FN(y * s.EVUVerg, 2) + kEuro);
     AddRow(cells, wxS("Tot. opbrengst"), FN(total, 1) + wxS(" kWh"), wxString(),
            FN(total * s.EVUVerg, 2) + kEuro);
@@ -69,15 +74,16 @@ void AddOverviewTable(SiteContext& site)
     site.page.AddTable(s.Daily ? 7 : 5, 4, cells, false);
 }
 
-// Today's chart; with a day page it links there and swaps to the inverter
-// comparison while the pointer is over it.
+// Today's chart; with a day page (and the comparison chart it shows) it
+// links there and swaps to the comparison while the pointer is over it.
 void AddDaySection(SiteContext& site)
 {
     HtmlPage& page = site.page;
     page.AddH2(wxS("Dag  "));
     const wxString d = site.now.Format(wxS("%Y%m%d"));
-    if (!site.OutputExists(d + wxS(".html"))) {
-        page.AddImage(d + wxS(".png"), wxString());
+    if (!site.OutputExists(d + wxS(".html")) || !site.OutputExists(d + wxS(".png")) ||
+        !site.OutputExists(d + wxS("_.png"))) {
+        site.AddPicture(d + wxS(".png"));
         return;
     }
     page.AddParagraph(wxS("Totale dag verloop en verloop per omvormer"));
@@ -115,10 +121,11 @@ void WriteIndexPage(SiteContext& site)
         AddDaySection(site);
     const wxString month = wxString::Format(wxS("%4d%02d"), r.GetYear(), r.GetMonth() + 1);
     page.AddH2(wxS("Deze    maand  "));
-    page.AddImage(month + wxS(".png"), month + wxS(".html"));
+    site.AddPicture(month + wxS(".png"),
+                    site.HasMonthPage(r.GetYear(), r.GetMonth()) ? month + wxS(".html") : wxString());
     const wxString year = wxString::Format(wxS("%4d"), r.GetYear());
     page.AddH2(wxS("  Dit   jaar  "));
-    page.AddImage(year + wxS(".png"), year + wxS(".html"));
+    site.AddPicture(year + wxS(".png"), site.HasYearPage(r.GetYear()) ? year + wxS(".html") : wxString());
     page.AddH2(wxS("Gegevens instal.  "));
     AddInstallationTable(site);
     site.FinishPage(wxS("index.html"));

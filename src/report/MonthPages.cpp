@@ -6,15 +6,6 @@
 
 namespace {
 
-// The first month with a page: the start month, or in economy mode the month
-// of the day Spartage days back (never before the start month).
-wxDateTime FirstPageMonth(const SiteContext& site)
-{
-    const Settings& s = site.settings;
-    const wxDateTime first = WindowStart(s.Inbetriebnahme, s.Spar, s.Spartage, site.now);
-    return wxDateTime(1, first.GetMonth(), first.GetYear());
-}
-
 void AddDiary(SiteContext& site, const wxDateTime& month)
 {
     const wxArrayString& entries = site.settings.Kommentare;
@@ -90,7 +81,7 @@ void WriteMonthPage(SiteContext& site, const wxDateTime& month)
     const int y = month.GetYear();
     site.BeginPage();
     page.AddH1(wxS("Dag  overzicht ") + MonthName(m) + wxString::Format(wxS(" %d "), y) + s.Name);
-    page.AddImage(wxString::Format(wxS("%4d%02d.png"), y, m + 1), wxString());
+    site.AddPicture(wxString::Format(wxS("%4d%02d.png"), y, m + 1));
     page.AddParagraph(wxS("Verwacht ") + FormatDouble("%g", s.Sollwert[m]) + wxS(" kWh"));
     AddDiary(site, month);
     page.AddRule();
@@ -103,7 +94,9 @@ void WriteMonthPage(SiteContext& site, const wxDateTime& month)
 void WriteMonthPages(SiteContext& site)
 {
     const wxDateTime& last = site.reportDate;
-    for (wxDateTime month = FirstPageMonth(site);
+    if (!site.firstPageMonth.IsValid())
+        return;
+    for (wxDateTime month = site.firstPageMonth;
          month.GetYear() < last.GetYear() ||
          (month.GetYear() == last.GetYear() && month.GetMonth() <= last.GetMonth());
          month += wxDateSpan::Month())

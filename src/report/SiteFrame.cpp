@@ -120,9 +120,37 @@ bool ParseDiaryDate(const wxString& entry, wxDateTime& date)
     return true;
 }
 
+namespace {
+
+// The first month with a page: the start month, or in economy mode the month
+// of the day Spartage days back (never before the start month).
+wxDateTime FirstPageMonth(const Settings& s, const wxDateTime& now)
+{
+    const wxDateTime first = WindowStart(s.Inbetriebnahme, s.Spar, s.Spartage, now);
+    if (!first.IsValid())
+        return first;
+    return wxDateTime(1, first.GetMonth(), first.GetYear());
+}
+
+// The first year with a page: the start year, or in economy mode the report
+// date's.
+int FirstPageYear(const Settings& s, const wxDateTime& reportDate)
+{
+    const wxDateTime& first = s.Spar ? reportDate : s.Inbetriebnahme;
+    return first.IsValid() ? first.GetYear() : 0;
+}
+
+int MonthNumber(int year, int month)
+{
+    return year * 12 + month;
+}
+
+} // namespace
+
 SiteContext::SiteContext(const Settings& s, const YieldModel& m, const wxDateTime& n, Reporter& r)
-    : settings(s), model(m), now(n), reportDate(ReportDate(n, s.Daily)), linkBar(LinkBar(s)),
-      reporter(r), page(r)
+    : settings(s), model(m), now(n), reportDate(ReportDate(n, s.Daily)),
+      firstPageMonth(FirstPageMonth(s, n)), firstPageYear(FirstPageYear(s, reportDate)),
+      linkBar(LinkBar(s)), reporter(r), page(r)
 {
     AddPageHead(page, settings);
 }
@@ -154,6 +182,27 @@ bool SiteContext::OutputExists(const wxString& name) const
     if (!output_)
         output_ = std::make_unique<FolderListing>(settings.OutputDir);
     return output_->Has(name);
+}
+
+bool SiteContext::HasMonthPage(int year, int month) const
+{
+    const int m = MonthNumber(year, month);
+    const bool written = firstPageMonth.IsValid() && reportDate.IsValid() &&
+                         MonthNumber(firstPageMonth.GetYear(), firstPageMonth.GetMonth()) <= m &&
+                         m <= MonthNumber(reportDate.GetYear(), reportDate.GetMonth());
+    return written || OutputExists(wxString::Format(wxS("%d%02d.html"), year, month + 1));
+}
+
+bool SiteContext::HasYearPage(int year) const
+{
+    const bool written = reportDate.IsValid() && firstPageYear <= year && year <= reportDate.GetYear();
+    return written || OutputExists(wxString::Format(wxS("%d.html"), year));
+}
+
+void SiteContext::AddPicture(const wxString& src, const wxString& link)
+{
+    if (OutputExists(src))
+        page.AddImage(src, link);
 }
 
 int SiteContext::DayIndexOf(const wxDateTime& day) const

@@ -58,6 +58,10 @@ public:
     const YieldModel& model;
     const wxDateTime now;          // the upload time shown on the index page
     const wxDateTime reportDate;
+    // The month and year pages this run writes: from these through the
+    // report date's month and year (none when these come after it).
+    const wxDateTime firstPageMonth;   // its 1st, 00:00
+    const int firstPageYear;
     const wxString linkBar;
     Reporter& reporter;
     HtmlPage page;
@@ -69,9 +73,17 @@ public:
 
     wxString OutputPath(const wxString& name) const;
     // Whether the output folder holds a regular file of that name, as it
-    // was at the first question: asked for the day charts and pages, which
-    // are written before the site pages.
+    // was at the first question: asked for the charts, the day charts and
+    // pages, which are written before the site pages.
     bool OutputExists(const wxString& name) const;
+    // Whether the page of a month (0 = January) or a year is there once the
+    // run has ended: this run writes it, or an earlier run left it. A page
+    // links no other.
+    bool HasMonthPage(int year, int month) const;
+    bool HasYearPage(int year) const;
+    // A picture of the output folder, in a link when link is not empty; no
+    // picture when the folder holds none of that name.
+    void AddPicture(const wxString& src, const wxString& link = wxString());
     int DayIndexOf(const wxDateTime& day) const;
     int Count() const { return static_cast<int>(model.dayYields.size()); }
     double Kwp() const;

@@ -55,12 +55,16 @@ void WriteTop12Page(SiteContext& site)
         values.push_back(yield);
         cells.Add(FN(s.Sollwert[m], 2));
     }
-    if (!DrawYearChart(s, values, site.OutputPath(wxS("top12.png")),
-                       wxS("Overzicht van de maandelijkse Topdagen       "), YearColourMode, true,
-                       s.Inbetriebnahme.GetYear(), site.now, site.reporter))
+    const bool drawn = DrawYearChart(s, values, site.OutputPath(wxS("top12.png")),
+                                     wxS("Overzicht van de maandelijkse Topdagen       "), YearColourMode,
+                                     true, s.Inbetriebnahme.GetYear(), site.now, site.reporter);
+    if (!drawn)
         site.MarkIncomplete();
     page.AddTable(13, 5, cells, true);
     page.AddH2(wxS("Jaren "));
-    page.AddImage(wxS("top12.png"), wxString());
+    if (drawn)
+        page.AddImage(wxS("top12.png"), wxString());
+    else
+        site.AddPicture(wxS("top12.png"));
     site.FinishPage(wxS("top12.html"));
 }

@@ -24,8 +24,9 @@ void AddMonthTable(SiteContext& site, int year)
         const auto month = static_cast<wxDateTime::Month>(m);
         const double yield = MonthYield(site.model, s.Inbetriebnahme, wxDateTime(1, month, year));
         const double expected = wxDateTime::GetNumberOfDays(month, year) * s.Sollwert[m];
-        cells.Add(wxString::Format(wxS("<a href=\"%d%02d.html\">"), year, m + 1) + MonthName(m) +
-                  wxS("</a>"));
+        cells.Add(site.HasMonthPage(year, m)
+                      ? wxString::Format(wxS("<a href=\"%d%02d.html\">"), year, m + 1) + MonthName(m) + wxS("</a>")
+                      : MonthName(m));
         cells.Add(FN(yield, 1));
         cells.Add(FNRatio(yield, kwp, 1));
         cells.Add(FN(expected, 1));
@@ -47,7 +48,7 @@ void WriteYearPage(SiteContext& site, int year)
     HtmlPage& page = site.page;
     site.BeginPage();
     page.AddH1(wxString::Format(wxS("Jaar  overzicht %d "), year) + site.settings.Name);
-    page.AddImage(wxString::Format(wxS("%d.png"), year), wxString());
+    site.AddPicture(wxString::Format(wxS("%d.png"), year));
     page.AddRule();
     AddMonthTable(site, year);
     site.FinishPage(wxString::Format(wxS("%d.html"), year));
@@ -57,8 +58,6 @@ void WriteYearPage(SiteContext& site, int year)
 
 void WriteYearPages(SiteContext& site)
 {
-    const int first = site.settings.Spar ? site.reportDate.GetYear()
-                                         : site.settings.Inbetriebnahme.GetYear();
-    for (int year = first; year <= site.reportDate.GetYear(); ++year)
+    for (int year = site.firstPageYear; year <= site.reportDate.GetYear(); ++year)
         WriteYearPage(site, year);
 }

@@ -68,6 +68,8 @@ TEST_F(SitePages, IndexPicturesFollowTheReportDate)
 {
     // First of January without daily mode: the month and year are the previous ones.
     fx.now = Date(1, 1, 2009, 8, 0);
+    Touch(wxS("200812.png"));
+    Touch(wxS("2008.png"));
     const wxString page = Write(WriteIndexPage, wxS("site/index.html"));
     EXPECT_TRUE(page.Contains(wxS("<h2>Deze    maand  </h2><p><a href=\"200812.html\"><img src=\"200812.png\" "
                                   "alt=\"200812.png\" /></a></p><h2>  Dit   jaar  </h2><p><a href=\"2008.html\">"
@@ -79,10 +81,12 @@ TEST_F(SitePages, IndexPicturesFollowTheReportDate)
 TEST_F(SitePages, IndexDaySectionIsTheRolloverImageOnlyWithADayPage)
 {
     fx.settings.Daily = true;
+    Touch(wxS("20090310.png"));
     const wxString plain = Write(WriteIndexPage, wxS("site/index.html"));
     EXPECT_TRUE(plain.Contains(wxS("<h2>Dag  </h2><p><img src=\"20090310.png\" alt=\"20090310.png\" /></p>")));
 
     Touch(wxS("20090310.html"));
+    Touch(wxS("20090310_.png"));
     const wxString rollover = Write(WriteIndexPage, wxS("site/index.html"));
     EXPECT_TRUE(rollover.Contains(
         wxS("<h2>Dag  </h2><p>Totale dag verloop en verloop per omvormer</p>"
@@ -117,6 +121,7 @@ TEST_F(SitePages, IndexInstallationTableTakesTheAngabenInPairs)
 TEST_F(SitePages, ArchiveTablesRows)
 {
     fx.settings.Daily = true;
+    Touch(wxS("CO2.png"));
     const wxString page = Write(WriteArchivePage, wxS("site/archiv.html"));
     EXPECT_TRUE(page.Contains(
         wxS("<h1>Overzicht Dak Oost</h1><p>Laatste upload data op  10.03.2009</p><hr/><h2>Jaren </h2>"
@@ -158,6 +163,7 @@ TEST_F(SitePages, MonthPageDayRowsAndSumRow)
 {
     fx.settings.Daily = true;
     Touch(wxS("20090303.png"));
+    Touch(wxS("200903.png"));
     SiteContext site(fx.settings, fx.model, fx.now, reporter);
     WriteMonthPages(site);
     EXPECT_TRUE(site.Complete()) << reporter.log;
@@ -270,6 +276,7 @@ TEST_F(SitePages, EconomyModeRewritesOnlyTheRecentMonthsAndThisYear)
 TEST_F(SitePages, YearPageMonthTable)
 {
     fx.settings.Daily = true;
+    Touch(wxS("2008.png"));
     SiteContext site(fx.settings, fx.model, fx.now, reporter);
     WriteYearPages(site);
     const wxString y2008 = ReadPage(fx.Out(wxS("site/2008.html")));

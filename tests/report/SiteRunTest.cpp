@@ -29,7 +29,9 @@ public:
 // A site with every option on: daily readings, best days, inverters, diary.
 class SiteRun : public testing::Test {
 public:
-    SiteRun()
+    SiteRun() { EveryOption(fx); }
+
+    static void EveryOption(SiteFixture& fx)
     {
         Settings& s = fx.settings;
         s.Daily = s.Top = s.Expert = s.AutoFTP = true;
@@ -125,6 +127,89 @@ TEST_F(SiteRun, EconomyWindowNeverReachesBeforeTheStartDate)
             "tagebuch.html", "top12.html", "top12.png"};
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(ListFiles(fx.settings.OutputDir), expected);
+    }
+}
+
+// Every file a page names: the sources of its pictures (also the one the
+// rollover swaps in) and the targets of its links, addresses elsewhere left
+// out.
+std::set<std::string> NamedFiles(const std::string& page)
+{
+    std::set<std::string> names;
+    static const std::regex named(R"re((?:href|src)\s*=\s*"([^"]*)"|src='([^']*)')re");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), named); it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+        if (name.find("://") == std::string::npos)
+            names.insert(name);
+    }
+    return names;
+}
+
+// Whatever the dates, the mode and the folder held before, every picture and
+// link of every page names a file the run wrote or that was there.
+TEST_F(SiteRun, EveryPageNamesOnlyFilesThatAreThere)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SiteFixture&)> prepare;
+    };
+    const auto startOn = [](SiteFixture& f, const wxDateTime& start, const wxDateTime& now) {
+        f.settings.Inbetriebnahme = start;
+        f.now = now;
+        ResetDayYields(f.model, start, now);
+        std::fill(f.model.dayYields.begin(), f.model.dayYields.end(), 10.0);
+    };
+    const Case cases[] = {
+        {"every option on", [](SiteFixture&) {}},
+        {"started today, the 1st of January, without daily charts",
+         [&](SiteFixture& f) {
+             startOn(f, Date(1, 1, 2009), Date(1, 1, 2009, 9, 30));
+             f.settings.Daily = false;
+         }},
+        {"started today, the 1st of January, with daily charts",
+         [&](SiteFixture& f) { startOn(f, Date(1, 1, 2009), Date(1, 1, 2009, 9, 30)); }},
+        {"started today, mid-month, without daily charts",
+         [&](SiteFixture& f) {
+             startOn(f, Date(10, 3, 2009), Date(10, 3, 2009, 9, 30));
+             f.settings.Daily = false;
+         }},
+        {"a start date still to come",
+         [&](SiteFixture& f) { startOn(f, Date(1, 4, 2009), Date(10, 3, 2009, 9, 30)); }},
+        {"economy mode in a new folder",
+         [](SiteFixture& f) {
+             f.settings.Spar = true;
+             f.settings.Spartage = 7;
+         }},
+        {"diary entries of months without a page",
+         [](SiteFixture& f) {
+             f.settings.Kommentare.Add(wxS("02.01.2007\tvoor de start"));
+             f.settings.Kommentare.Add(wxS("01.01.2010\tgepland"));
+         }},
+        {"a day page without the day's chart, and no chart of today",
+         [](SiteFixture& f) {
+             f.model.totalPoints.clear();
+             Append(f.model.totalPoints, SiteFixture::Curve(Date(3, 3, 2009), 2, 4));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SiteFixture site;
+        EveryOption(site);
+        c.prepare(site);
+        RecordingReporter quiet;
+        RecordingWindow window;
+        ASSERT_TRUE(wxFileName::Mkdir(site.settings.OutputDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        DrawChartsAndWriteSite(site.settings, site.model, site.now, quiet, window);
+        const wxString out = site.settings.OutputDir;
+        const std::vector<std::string> files = ListFiles(out);
+        const std::set<std::string> there(files.begin(), files.end());
+        size_t pages = 0;
+        for (const std::string& page : Pages(out)) {
+            ++pages;
+            for (const std::string& name : NamedFiles(ReadBytes(out + wxS("/") + wxString::FromUTF8(page))))
+                EXPECT_EQ(there.count(name), 1u) << page << " names " << name;
+        }
+        EXPECT_GE(pages, 3u) << "index, archive and diary at least";
     }
 }
 
