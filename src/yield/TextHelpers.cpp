@@ -36,8 +36,9 @@ bool ParseDecimal(const wxString& text, double& value)
     wxString s(text);
     s.Replace(wxS(","), wxS("."));
     const wxScopedCharBuffer utf8 = s.utf8_str();
-    const double parsed = StrtodC(utf8.data(), nullptr);
-    if (!std::isfinite(parsed))
+    char* end = nullptr;
+    const double parsed = StrtodC(utf8.data(), &end);
+    if (end == utf8.data() || !std::isfinite(parsed))
         return false;
     value = parsed;
     return true;

@@ -22,7 +22,8 @@ wxString JoinItems(const wxArrayString& items, wxUniChar terminator);
 // the longest leading number counts, no number gives 0. A leading nan, inf
 // or overflow counts as no number.
 double ParseDecimal(const wxString& text);
-// The same, but false (value untouched) when the text begins with a number
+// The same, but false (value untouched) when the text does not begin with a
+// number (an error text such as "ERROR", an empty cell) or begins with one
 // that is not finite, so the caller can pass such a value over.
 bool ParseDecimal(const wxString& text, double& value);
 

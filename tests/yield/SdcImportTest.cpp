@@ -20,6 +20,7 @@
 #include <wx/filename.h>
 
 #include "RecordingReporter.h"
+#include "excel/WorkbookTables.h"
 #include "TestEnvironment.h"
 #include "net/CurlHttpFetcher.h"
 #include "yield/ImportData.h"
@@ -33,6 +34,8 @@ namespace {
 
 // One cell of a workbook description (JSON).
 std::string Date(const std::string& when) { return "{\"date\":\"" + when + "\"}"; }
+// A formula whose stored result is the error #DIV/0!.
+const std::string DivisionError = "{\"error\":7}";
 std::string Text(const std::string& text) { return "\"" + text + "\""; }
 std::string Num(double x)
 {
@@ -532,6 +535,31 @@ TEST_F(SdcPowerImport, NonFiniteReadingsAreSkipped)
     ASSERT_TRUE(Import()) << reporter.log;
     ASSERT_EQ(model.totalPoints.size(), 1u);
     EXPECT_DOUBLE_EQ(model.totalPoints[0].value, 1.5);
+}
+
+// A value whose text is not a number (a formula's error result, which the
+// reader gives as "ERROR", or a dash) is no value, as an empty cell is: the
+// day keeps what an earlier file gave it, and no reading of 0 kW is made.
+TEST_F(SdcPowerImport, ValuesThatAreNoNumbersAreSkipped)
+{
+    Write(wxS("SDT_06.xls"), {DaySheet({{"2007-06-01", "3"}, {"2007-06-02", "4"}})});
+    Write(wxS("SDT_07.xls"), {DaySheet({{"2007-06-01", DivisionError}, {"2007-06-02", Text("-")}})});
+    Sheet power = PowerSheet("Tabelle", "W", {{"2007-06-03 10:00", 1200}});
+    power.rows.push_back({Date("2007-06-03 10:05"), Num(1000), DivisionError});
+    power.rows.push_back({Date("2007-06-03 10:10"), Num(1000), Text("n/a")});
+    power.rows.push_back({Date("2007-06-03 10:15"), Num(1000), Num(2400)});
+    Write(wxS("SDM_0706.xls"), {power});
+
+    WorkbookTables book;
+    ASSERT_TRUE(book.Load(std::string(Path(wxS("SDM_0706.xls")).fn_str())));
+    ASSERT_EQ(book.sheets[0].rows.at(4).cells.at(2), "ERROR") << "the reader's text of the error result";
+
+    ASSERT_TRUE(Import()) << reporter.log;
+    EXPECT_EQ(Day(1, wxDateTime::Jun), 3);
+    EXPECT_EQ(Day(2, wxDateTime::Jun), 4);
+    ASSERT_EQ(model.totalPoints.size(), 2u);
+    EXPECT_DOUBLE_EQ(model.totalPoints[0].value, 1.2);
+    EXPECT_DOUBLE_EQ(model.totalPoints[1].value, 2.4);
 }
 
 TEST_F(SdcPowerImport, TodaysReadingsGiveTodaysYield)

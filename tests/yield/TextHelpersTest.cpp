@@ -68,6 +68,14 @@ TEST(ParseDecimal, NonFiniteNumbersAreNoNumbers)
     }
     double value = 0;
     EXPECT_TRUE(ParseDecimal(U8("1e-400"), value)) << "an underflow is a small number";
+    // A text in which no number begins is none either: no 0 from it.
+    for (const char* text : {"ERROR", "", " ", "abc", "-", ",", "kW 3"}) {
+        value = 42;
+        EXPECT_FALSE(ParseDecimal(U8(text), value)) << text;
+        EXPECT_EQ(value, 42.0) << text;
+    }
+    EXPECT_TRUE(ParseDecimal(U8(" 3 kW"), value));
+    EXPECT_EQ(value, 3.0);
     EXPECT_TRUE(ParseDecimal(U8("12,5 infos"), value));
     EXPECT_EQ(value, 12.5);
 }
