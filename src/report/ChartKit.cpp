@@ -8,7 +8,7 @@
 
 #include "report/EditorAddress.h"
 #include "report/PngEncoder.h"
-#include "report/ReplaceFile.h"
+#include "yield/ReplaceFile.h"
 #include "yield/Reporter.h"
 #include "yield/TextHelpers.h"
 

@@ -1,8 +1,8 @@
 #include "report/HtmlPage.h"
 
 #include "report/EditorAddress.h"
-#include "report/ReplaceFile.h"
 #include "yield/Encoding.h"
+#include "yield/ReplaceFile.h"
 #include "yield/Reporter.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <wx/filename.h>
 
-#include "report/ReplaceFile.h"
 #include "report/SiteFrame.h"
+#include "yield/ReplaceFile.h"
 #include "yield/Reporter.h"
 #include "yield/Settings.h"
 #include "yield/YieldModel.h"

@@ -417,10 +417,10 @@ void ReadKey(wxFileConfig& store, const Key& key, Settings& s, const wxString& p
 // --- the file --------------------------------------------------------------
 
 // A file that is there but could not be read holds settings we do not know:
-// writing ours over it would replace them all with defaults.
-bool MayWriteOver(const Settings& s, const wxString& file, Reporter& reporter)
+// writing ours over it would replace them all with defaults. The content of
+// one that may be written over goes to bytes: its other lines stay.
+bool MayWriteOver(const Settings& s, const wxString& file, std::string& bytes, Reporter& reporter)
 {
-    std::string bytes;
     if (!(s.file.unreadable && s.file.path == file) &&
         ReadStoreFile(file, bytes) != StoreFile::Unreadable)
         return true;
@@ -455,12 +455,13 @@ void LoadSettings(Settings& s, const wxString& path, const wxString& programDir,
 bool SaveSettings(const Settings& s, const wxString& path, Reporter& reporter)
 {
     const wxString file = ResolveSettingsPath(path);
-    if (!MayWriteOver(s, file, reporter))
+    std::string bytes;
+    if (!MayWriteOver(s, file, bytes, reporter))
         return false;
     // An existing file passes its mode on to the rewritten one.
     if (wxFileName::FileExists(file))
         MakePrivate(file);
-    std::unique_ptr<wxFileConfig> store = OpenSettingsStore(file);
+    std::unique_ptr<wxFileConfig> store = StoreOf(bytes);
     bool ok = true;
     for (const Key& key : kKeys) {
         if (key.kind == Kind::Password)
@@ -468,7 +469,7 @@ bool SaveSettings(const Settings& s, const wxString& path, Reporter& reporter)
         else
             store->Write(NameOf(key), Format(key, s));
     }
-    if (!store->Flush()) {
+    if (!WriteStoreFile(*store, file)) {
         reporter.Log(wxS("Einstellungen konnten nicht gespeichert werden: ") + file + wxS("\n"));
         return false;
     }

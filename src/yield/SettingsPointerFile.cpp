@@ -14,7 +14,9 @@ wxString SettingsPointerFile(const wxString& programDir)
 
 wxString ReadSettingsPath(const wxString& programDir)
 {
-    std::unique_ptr<wxFileConfig> store = OpenSettingsStore(SettingsPointerFile(programDir));
+    std::string bytes;
+    ReadStoreFile(SettingsPointerFile(programDir), bytes);
+    std::unique_ptr<wxFileConfig> store = StoreOf(bytes);
     wxString path;
     if (!store->Read(wxS("ConfigFile"), &path) || path.empty())
         return wxFileName(wxGetCwd(), wxS("default.ini")).GetFullPath();
@@ -23,7 +25,10 @@ wxString ReadSettingsPath(const wxString& programDir)
 
 bool WriteSettingsPath(const wxString& programDir, const wxString& settingsPath)
 {
-    std::unique_ptr<wxFileConfig> store = OpenSettingsStore(SettingsPointerFile(programDir));
+    const wxString file = SettingsPointerFile(programDir);
+    std::string bytes;
+    ReadStoreFile(file, bytes);
+    std::unique_ptr<wxFileConfig> store = StoreOf(bytes);
     store->Write(wxS("ConfigFile"), settingsPath);
-    return store->Flush();
+    return WriteStoreFile(*store, file);
 }

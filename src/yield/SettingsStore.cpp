@@ -8,6 +8,7 @@
 
 #include "yield/Encoding.h"
 #include "yield/RegularFile.h"
+#include "yield/ReplaceFile.h"
 
 namespace {
 
@@ -85,18 +86,14 @@ wxString ResolveSettingsPath(const wxString& path)
     return name.GetFullPath();
 }
 
-std::unique_ptr<wxFileConfig> OpenSettingsStore(const wxString& path)
-{
-    auto store = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, path, wxEmptyString,
-                                                wxCONFIG_USE_LOCAL_FILE, Cp1252Conv());
-    store->SetUmask(0077);
-    return store;
-}
-
 StoreFile ReadStoreFile(const wxString& path, std::string& bytes)
 {
-    if (ReadRegularFile(path, bytes))
+    if (ReadRegularFile(path, bytes)) {
+        static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+        if (bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
+            bytes.erase(0, kByteOrderMark.size());
         return StoreFile::Read;
+    }
     bytes.clear();
     return errno == ENOENT || errno == ENOTDIR ? StoreFile::Missing : StoreFile::Unreadable;
 }
@@ -110,4 +107,23 @@ std::unique_ptr<wxFileConfig> StoreOf(const std::string& bytes)
                                               wxEmptyString, 0, Cp1252Conv());
     wxMemoryInputStream in(bytes.data(), bytes.size());
     return std::make_unique<wxFileConfig>(in, Cp1252Conv());
+}
+
+bool WriteStoreFile(wxFileConfig& store, const wxString& path)
+{
+    wxMemoryOutputStream out;
+    if (!store.Save(out, Cp1252Conv()))
+        return false;
+    std::string lines(out.GetLength(), '\0');
+    out.CopyTo(&lines[0], lines.size());
+    // The store ends its lines as the platform does; values hold no line
+    // break of their own (the store escapes them).
+    std::string text;
+    text.reserve(lines.size() + lines.size() / 16);
+    for (const char c : lines) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
+    return ReplaceFile(path, text, wxPOSIX_USER_READ | wxPOSIX_USER_WRITE);
 }

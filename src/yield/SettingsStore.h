@@ -5,7 +5,8 @@
 #include <wx/string.h>
 
 // The INI store behind the settings file and the pointer file: wxFileConfig
-// on one local file, read and written as Windows-1252.
+// over the file's content, read and written as Windows-1252 lines ended by
+// CR LF (read: any line end).
 
 // The user's home directory: HOME, else HOMEDRIVE + HOMEPATH, else
 // USERPROFILE, with variables expanded; empty when none is set.
@@ -15,10 +16,6 @@ wxString UserHomeDir();
 // separators, a relative path lies in the home directory.
 wxString ResolveSettingsPath(const wxString& path);
 
-// The store for the file at path (which need not exist). New files are
-// created readable by the user only.
-std::unique_ptr<wxFileConfig> OpenSettingsStore(const wxString& path);
-
 // What is at the path of a settings file.
 enum class StoreFile {
     Missing,     // nothing: every key counts as missing
@@ -26,8 +23,14 @@ enum class StoreFile {
     Unreadable,  // something that cannot be read: no permission, no regular file, a read error
 };
 
-// Reads the settings file at path into bytes (empty unless Read).
+// Reads the settings file at path into bytes (empty unless Read), without
+// the UTF-8 byte-order mark an editor may have put before the first line.
 StoreFile ReadStoreFile(const wxString& path, std::string& bytes);
 
-// A store over the given content of a settings file, for reading only.
+// A store over the given content of a settings file.
 std::unique_ptr<wxFileConfig> StoreOf(const std::string& bytes);
+
+// Writes the store's lines to the file at path, each ended by CR LF, through
+// a temporary file renamed over the old one; a new file is readable by the
+// user only. False when it could not be written (the old file then stands).
+bool WriteStoreFile(wxFileConfig& store, const wxString& path);

@@ -54,7 +54,7 @@ TEST_F(SettingsAtClose, APasswordThatCannotBeOpenedIsKept)
     CloseFrame();
 
     const wxString saved = ReadFile(settingsFile);
-    EXPECT_TRUE(saved.Contains(wxS("\nPassword=") + sealed + wxS("\n"))) << saved;
+    EXPECT_TRUE(saved.Contains(wxS("\r\nPassword=") + sealed + wxS("\r\n"))) << saved;
     EXPECT_TRUE(saved.Contains(wxS("Name=Dak West"))) << saved;
 }
 

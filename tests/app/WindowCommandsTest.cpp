@@ -278,9 +278,9 @@ TEST_F(WindowMenuTest, OpenSettingsStartsAfreshForKeysTheNewFileLacks)
     Settle();
     frame = nullptr;
     const wxString saved = ReadFile(answer);
-    EXPECT_TRUE(saved.Contains(wxS("\nServer=\n"))) << saved;
-    EXPECT_TRUE(saved.Contains(wxS("\nPassword=\n"))) << saved;
-    EXPECT_TRUE(saved.Contains(wxS("\nAutoFTP=0\n"))) << saved;
+    EXPECT_TRUE(saved.Contains(wxS("\r\nServer=\r\n"))) << saved;
+    EXPECT_TRUE(saved.Contains(wxS("\r\nPassword=\r\n"))) << saved;
+    EXPECT_TRUE(saved.Contains(wxS("\r\nAutoFTP=0\r\n"))) << saved;
 }
 
 TEST_F(WindowMenuTest, SaveAsWritesTheNewFileAndRenamesTheWindow)

@@ -5,7 +5,7 @@
 
 #include "ChartTestSupport.h"
 #include "SiteFixture.h"
-#include "report/ReplaceFile.h"
+#include "yield/ReplaceFile.h"
 
 namespace {
 

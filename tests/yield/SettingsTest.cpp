@@ -393,6 +393,54 @@ TEST_F(SettingsFile, KeysMatchWhateverTheirCaseAndAreNotDoubled)
     EXPECT_EQ(back.ImageWidth, 640);
 }
 
+// Every line of the file the save leaves ends with CR LF, whatever line ends
+// and byte-order mark the file had; its other lines stay, its first key is
+// read, and no key is doubled.
+TEST_F(SettingsFile, SavedWithCrLfReadWithEitherLineEndAndAnyByteOrderMark)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"LF", "InputDir=/data/alt\n; kept\nOther=kept\n"},
+        {"CR LF", "InputDir=/data/alt\r\n; kept\r\nOther=kept\r\n"},
+        {"byte-order mark, LF", bom + "InputDir=/data/alt\n; kept\nOther=kept\n"},
+        {"byte-order mark, CR LF", bom + "InputDir=/data/alt\r\n; kept\r\nOther=kept\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reporter.Clear();
+        const Settings loaded = LoadText(c.file);
+        EXPECT_EQ(loaded.InputDir, wxS("/data/alt"));
+        ASSERT_TRUE(SaveSettings(loaded, Path("s.ini"), reporter)) << reporter.log;
+
+        const std::string bytes = ReadBytes(Raw("s.ini"));
+        EXPECT_EQ(bytes.compare(0, 18, "InputDir=/data/alt"), 0) << "no mark, the first key in place";
+        size_t lines = 0;
+        for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1), ++lines)
+            EXPECT_TRUE(at > 0 && bytes[at - 1] == '\r') << "a line end at " << at;
+        EXPECT_EQ(lines, Lines(Raw("s.ini")).size());
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+        int inputDirs = 0;
+        for (const std::string& line : Lines(Raw("s.ini")))
+            inputDirs += line.find("InputDir=") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(inputDirs, 1);
+        EXPECT_EQ(LineOf("Other"), "Other=kept");
+        EXPECT_NE(bytes.find("\r\n; kept\r\n"), std::string::npos);
+
+        Settings again;
+        LoadSettings(again, Path("s.ini"), programDir, reporter);
+        ExpectSame(again, loaded);
+    }
+
+    // The pointer file too.
+    WriteBytes(home_ + "/Heliovane.ini", bom + "ConfigFile=/data/a.ini\n");
+    EXPECT_EQ(ReadSettingsPath(programDir), wxS("/data/a.ini"));
+    ASSERT_TRUE(WriteSettingsPath(programDir, wxS("/data/b.ini")));
+    EXPECT_EQ(ReadBytes(home_ + "/Heliovane.ini"), "ConfigFile=/data/b.ini\r\n");
+}
+
 TEST_F(SettingsFile, PasswordIsStoredProtectedAndOlderClearTextIsRewritten)
 {
     setenv("HELIOVANE_TEST_VAR", "expanded", 1);

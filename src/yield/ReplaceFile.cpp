@@ -1,4 +1,4 @@
-#include "report/ReplaceFile.h"
+#include "yield/ReplaceFile.h"
 
 #include <wx/file.h>
 #include <wx/filefn.h>
@@ -16,14 +16,14 @@ int ExistingPermissions(const wxString& path)
     return int(st.st_mode & 07777);
 }
 
-bool WriteTemporary(const wxString& temp, const std::string& bytes, int permissions)
+bool WriteTemporary(const wxString& temp, const std::string& bytes, int permissions, int newFileMode)
 {
     // A leftover of a crashed run goes first (a link is removed, not
     // followed); the new file is then created exclusively.
     if (wxFileName::Exists(temp, wxFILE_EXISTS_ANY))
         wxRemoveFile(temp);
     wxFile file;
-    if (!file.Create(temp, false, wxS_DEFAULT))
+    if (!file.Create(temp, false, permissions >= 0 ? wxS_DEFAULT : newFileMode))
         return false;
     bool written = WriteAll(file, bytes);
     written = file.Close() && written;
@@ -48,11 +48,11 @@ bool WriteAll(wxFile& file, const std::string& bytes)
     return true;
 }
 
-bool ReplaceFile(const wxString& path, const std::string& bytes)
+bool ReplaceFile(const wxString& path, const std::string& bytes, int newFileMode)
 {
     const wxFileName target(path);
     const wxString temp = wxFileName(target.GetPath(), wxS(".") + target.GetFullName() + wxS(".tmp")).GetFullPath();
-    if (!WriteTemporary(temp, bytes, ExistingPermissions(path))) {
+    if (!WriteTemporary(temp, bytes, ExistingPermissions(path), newFileMode)) {
         wxLogError(wxS("Cannot write '%s'."), path);
         wxRemoveFile(temp);
         return false;
