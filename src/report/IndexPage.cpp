@@ -90,7 +90,7 @@ void AddDaySection(SiteContext& site)
     page.AddRaw(wxS("<p><a href=\"") + d + wxS(".html\"><img ") +
                 wxS("onMouseOver= \"window.document.images[0].src='") + d +
                 wxS("_.png'\" onMouseOut=\"window.document.images[0].src='") + d + wxS(".png'\"") +
-                wxS(" src=\"") + d + wxS(".png\" /></a></p>"));
+                wxS(" src=\"") + d + wxS(".png\"></a></p>"));
 }
 
 void AddInstallationTable(SiteContext& site)

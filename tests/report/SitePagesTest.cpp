@@ -91,7 +91,7 @@ TEST_F(SitePages, IndexDaySectionIsTheRolloverImageOnlyWithADayPage)
     EXPECT_TRUE(rollover.Contains(
         wxS("<h2>Dag  </h2><p>Totale dag verloop en verloop per omvormer</p>"
             "<p><a href=\"20090310.html\"><img onMouseOver= \"window.document.images[0].src='20090310_.png'\" "
-            "onMouseOut=\"window.document.images[0].src='20090310.png'\" src=\"20090310.png\" /></a></p>")))
+            "onMouseOut=\"window.document.images[0].src='20090310.png'\" src=\"20090310.png\"></a></p>")))
         << rollover;
 }
 
