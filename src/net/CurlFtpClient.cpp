@@ -56,6 +56,16 @@ int ReplyCode(const std::string& line)
     return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
 }
 
+// Whether a refused RNTO may mean that the target exists: "file
+// unavailable" (450, 550) may; 553 says the name itself is not allowed,
+// unless its text says the file exists (as some servers put it).
+bool CouldBeAboutTheTarget(int code, const wxArrayString& replies)
+{
+    if (code == 450 || code == 550)
+        return true;
+    return !replies.empty() && replies.Last().Lower().Contains(wxS("exist"));
+}
+
 // Command lists for libcurl, freed with the object.
 class CommandList {
 public:
@@ -176,12 +186,27 @@ public:
         return e && !e->replies.empty() ? ReplyCode(e->replies.back()) : 0;
     }
 
-    // Whether the server began what the last command with this verb asked
-    // (a preliminary 1xx reply came).
-    bool Began(const std::string& verb) const
+    // The size the last SIZE reply told ("213 N"); -1 when it told none.
+    long long ToldSize() const
     {
-        const Exchange* e = Last(verb);
-        return e && !e->replies.empty() && ReplyCode(e->replies.front()) / 100 == 1;
+        const Exchange* e = Last("SIZE");
+        if (!e || e->replies.empty() || ReplyCode(e->replies.back()) != 213)
+            return -1;
+        const std::string digits = e->replies.back().substr(4);
+        if (digits.empty() || digits.size() > 18 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        return std::stoll(digits);
+    }
+
+    // The last reply that said no (4xx, 5xx); empty when none did.
+    wxString LastRefusal() const
+    {
+        for (auto e = exchanges_.rbegin(); e != exchanges_.rend(); ++e)
+            for (auto r = e->replies.rbegin(); r != e->replies.rend(); ++r)
+                if (ReplyCode(*r) >= 400)
+                    return FromUtf8OrCp1252(*r);
+        return wxString();
     }
 
     // Whether a reply was longer than libcurl takes.
@@ -234,12 +259,14 @@ private:
 };
 
 // One exchange with the server: log in, change to the folder, optionally
-// send commands, optionally store bytes under a name in the folder.
+// store bytes under a name in the folder, then optionally send commands
+// there (a failed one ends the exchange as refused, unless it begins with
+// "*").
 struct CurlFtpClient::Request {
     bool inFolder = true;                // false: only log in
-    std::vector<std::string> commands;   // sent before anything is stored
     std::string name;                    // stored under this name, when upload is set
     const std::string* upload = nullptr;
+    std::vector<std::string> commands;   // sent in the folder, after the store
 };
 
 CurlFtpClient::CurlFtpClient(const FtpAccount& account, int waitSeconds)
@@ -259,7 +286,11 @@ FtpResult CurlFtpClient::Connect()
 {
     Request login;
     login.inFolder = false;
-    return Run(login);
+    FtpResult result = Run(login);
+    const wxString refusal = dialogue_->LastRefusal();
+    if (!result.Done() && !refusal.empty())
+        result.replies.Add(refusal);   // often says what the account needs
+    return result;
 }
 
 FtpResult CurlFtpClient::ChangeDir(const wxString& path)
@@ -279,6 +310,9 @@ FtpResult CurlFtpClient::ChangeDir(const wxString& path)
         }
         folder_.push_back(Utf8(segment));
     }
+    // What a folder lets the account do is found out afresh in each.
+    inPlace_ = false;
+    renamed_ = false;
     result = Run(Request{});
     result.replies = dialogue_->RepliesTo("CWD");
     haveFolder_ = result.Done();
@@ -299,63 +333,172 @@ FtpResult CurlFtpClient::Store(const wxString& name, const std::string& bytes)
         result.why = Text("kein Zielverzeichnis");
         return result;
     }
+    if (inPlace_)
+        return StoreInPlace(target, temporary, bytes, FtpResult{}, false);
 
+    // The old file stands until its new content is complete under the
+    // hidden name; a later SIZE tells whether the server kept all of it.
     Request send;
     send.name = temporary;
     send.upload = &bytes;
+    send.commands = {"*SIZE " + temporary};
     result = Run(send);
     result.replies = dialogue_->RepliesTo("STOR");
-    if (result.outcome == FtpOutcome::Refused && dialogue_->Began("STOR"))
-        Remove(temporary);   // the transfer began: a part of it may be there
-    if (!result.Done())
+    if (result.outcome == FtpOutcome::Lost)
         return result;
-    return Rename(temporary, target, result);
+    if (result.outcome == FtpOutcome::Refused) {
+        if (dialogue_->CodeOf("STOR") == 553) {   // the hidden name is not allowed here
+            result.why.clear();
+            return StoreInPlace(target, temporary, bytes, result, true);
+        }
+        Remove(temporary);   // a part of it, or an earlier upload's
+        return result;
+    }
+    const long long size = dialogue_->ToldSize();
+    if (size >= 0 && static_cast<unsigned long long>(size) != bytes.size()) {
+        WrongSize(size, bytes.size(), result);
+        Remove(temporary);
+        return result;
+    }
+    return Rename(temporary, target, bytes, size >= 0, result);
 }
 
-FtpResult CurlFtpClient::Rename(const std::string& from, const std::string& to, FtpResult stored)
+FtpResult CurlFtpClient::Rename(const std::string& from, const std::string& to,
+                                const std::string& bytes, bool sizeTold, FtpResult stored)
 {
-    std::vector<std::string> commands = {"RNFR " + PathOf(from), "RNTO " + PathOf(to)};
-    Request rename;
-    rename.commands = commands;
-    if (deleteBeforeRename_)
-        rename.commands.insert(rename.commands.begin(), "*DELE " + PathOf(to));
-    FtpResult result = Run(rename);
-    if (result.outcome == FtpOutcome::Refused && !deleteBeforeRename_ &&
-        dialogue_->CodeOf("RNFR") == 350) {
-        // The server will not rename over the old file: it is deleted just
-        // before, for this file and, once that works, for every later one.
-        rename.commands = commands;
-        rename.commands.insert(rename.commands.begin(), "DELE " + PathOf(to));
-        result = Run(rename);
-        deleteBeforeRename_ = result.Done();
-    }
+    FtpResult result = RunRename(from, to, deleteBeforeRename_ ? Delete::Quietly : Delete::No);
     if (result.outcome != FtpOutcome::Refused) {
         result.replies = stored.replies;
         return result;
     }
-    result.replies = stored.replies;
-    for (const char* verb : {"DELE", "RNFR", "RNTO"})
-        for (const wxString& reply : dialogue_->RepliesTo(verb))
-            result.replies.Add(reply);
-    if (dialogue_->CodeOf("DELE") / 100 == 2) {
-        result.why = Text("alte Datei gelöscht, die neue liegt noch unter ") +
-                     wxString::FromUTF8(from.c_str());
+    AddRefusals(stored);
+    stored.why = Text("Umbenennen abgelehnt");
+    const bool deleted = dialogue_->CodeOf("DELE") / 100 == 2;
+    if (dialogue_->CodeOf("RNFR") != 350) {
+        // The server renames nothing. Only a file it told the size of is
+        // known to stand under the hidden name; without that, storing under
+        // the real name could put nothing where the old file was.
+        if (!sizeTold && !deleted) {
+            result.replies = stored.replies;
+            result.why = stored.why;
+            Remove(from);
+            return result;
+        }
+        return StoreInPlace(to, from, bytes, stored, !renamed_);
+    }
+    if (deleteBeforeRename_ || !CouldBeAboutTheTarget(dialogue_->CodeOf("RNTO"),
+                                                       dialogue_->RepliesTo("RNTO"))) {
+        // Refused for the name itself (a filter on names, say), or refused
+        // though the old file is gone: the new content goes in under the
+        // name directly (a refusal for the name keeps the old file till then).
+        return StoreInPlace(to, from, bytes, stored, false);
+    }
+    // The server will not rename over the old file: it is deleted just
+    // before, for this file and, once that works, for every later one.
+    result = RunRename(from, to, Delete::First);
+    if (result.Done())
+        deleteBeforeRename_ = true;
+    if (result.outcome != FtpOutcome::Refused) {
+        result.replies = stored.replies;
         return result;
     }
-    result.why = Text("Umbenennen abgelehnt");
-    Remove(from);
+    AddRefusals(stored);
+    return StoreInPlace(to, from, bytes, stored, !renamed_);
+}
+
+FtpResult CurlFtpClient::RunRename(const std::string& from, const std::string& to, Delete del)
+{
+    FtpResult result;
+    for (const PathForm form : {PathForm::Absolute, PathForm::Relative}) {
+        if (pathForm_ != PathForm::Unknown && form != pathForm_)
+            continue;
+        Request rename;
+        if (del != Delete::No)
+            rename.commands.push_back(std::string(del == Delete::Quietly ? "*" : "") + "DELE " +
+                                      PathIn(form, to));
+        rename.commands.push_back("RNFR " + PathIn(form, from));
+        rename.commands.push_back("RNTO " + PathIn(form, to));
+        result = Run(rename);
+        if (result.outcome == FtpOutcome::Lost)
+            return result;
+        if (result.Done() || dialogue_->CodeOf("RNFR") == 350 ||
+            dialogue_->CodeOf("DELE") / 100 == 2) {
+            pathForm_ = form;   // the server takes names in this form
+            renamed_ = renamed_ || result.Done();
+            return result;
+        }
+        // Some servers take no path here, only a name in the current folder.
+    }
+    return result;
+}
+
+FtpResult CurlFtpClient::StoreInPlace(const std::string& name, const std::string& temporary,
+                                      const std::string& bytes, FtpResult earlier,
+                                      bool forEveryFile)
+{
+    Request send;
+    send.name = name;
+    send.upload = &bytes;
+    send.commands = {"*SIZE " + name};
+    for (const std::string& command : RemoveCommands(temporary))
+        send.commands.push_back(command);
+    FtpResult result = Run(send);
+    result.inPlace = true;
+    result.replies = earlier.replies;
+    for (const wxString& reply : dialogue_->RepliesTo("STOR"))
+        result.replies.Add(reply);
+    if (result.outcome == FtpOutcome::Refused) {
+        if (!earlier.why.empty())
+            result.why = earlier.why;   // what made the plain store necessary
+        Remove(temporary);
+    }
+    if (!result.Done())
+        return result;
+    const long long size = dialogue_->ToldSize();
+    if (size >= 0 && static_cast<unsigned long long>(size) != bytes.size()) {
+        WrongSize(size, bytes.size(), result);
+        return result;
+    }
+    inPlace_ = inPlace_ || forEveryFile;
     return result;
 }
 
 void CurlFtpClient::Remove(const std::string& name)
 {
     Request remove;
-    remove.commands = {"DELE " + PathOf(name)};
+    remove.commands = RemoveCommands(name);
     Run(remove);
 }
 
-std::string CurlFtpClient::PathOf(const std::string& name) const
+// Deletes that may fail (the file may not be there): in the form the server
+// takes, or in both while that is not known yet.
+std::vector<std::string> CurlFtpClient::RemoveCommands(const std::string& name) const
 {
+    std::vector<std::string> commands;
+    for (const PathForm form : {PathForm::Absolute, PathForm::Relative})
+        if (pathForm_ == PathForm::Unknown || form == pathForm_)
+            commands.push_back("*DELE " + PathIn(form, name));
+    return commands;
+}
+
+void CurlFtpClient::WrongSize(long long told, size_t sent, FtpResult& result)
+{
+    result.outcome = FtpOutcome::Refused;
+    result.why = wxString::Format(Text("auf dem Server %lld statt %zu Bytes"), told, sent);
+}
+
+void CurlFtpClient::AddRefusals(FtpResult& result) const
+{
+    for (const char* verb : {"DELE", "RNFR", "RNTO"})
+        for (const wxString& reply : dialogue_->RepliesTo(verb))
+            if (ReplyCode(Utf8(reply)) >= 400)
+                result.replies.Add(reply);
+}
+
+std::string CurlFtpClient::PathIn(PathForm form, const std::string& name) const
+{
+    if (form == PathForm::Relative)
+        return name;
     std::string path;
     for (const std::string& segment : folder_)
         path += "/" + segment;
@@ -399,8 +542,10 @@ FtpResult CurlFtpClient::Run(const Request& request)
     CURL* easy = transfer_->Easy();
     curl_easy_reset(easy);
     SetOptions(request);
-    CommandList commands(CommandsOf(request));
-    curl_easy_setopt(easy, CURLOPT_QUOTE, commands.Get());
+    CommandList before(CommandsBefore(request));
+    CommandList after(request.commands);
+    curl_easy_setopt(easy, CURLOPT_QUOTE, before.Get());
+    curl_easy_setopt(easy, CURLOPT_POSTQUOTE, after.Get());
     Source source{request.upload};
     const size_t bytes = request.upload ? request.upload->size() : 0;
     if (request.upload) {
@@ -455,7 +600,7 @@ void CurlFtpClient::SetOptions(const Request& request) const
                          }));
 }
 
-std::vector<std::string> CurlFtpClient::CommandsOf(const Request& request) const
+std::vector<std::string> CurlFtpClient::CommandsBefore(const Request& request) const
 {
     // A name beyond ASCII goes as UTF-8; servers that need to be told are
     // told first ("*": a server that does not know the command is no failure).
@@ -464,10 +609,9 @@ std::vector<std::string> CurlFtpClient::CommandsOf(const Request& request) const
         ascii = ascii && IsAscii(segment);
     for (const std::string& command : request.commands)
         ascii = ascii && IsAscii(command);
-    std::vector<std::string> commands = request.commands;
-    if (!ascii)
-        commands.insert(commands.begin(), "*OPTS UTF8 ON");
-    return commands;
+    if (ascii)
+        return {};
+    return {"*OPTS UTF8 ON"};
 }
 
 void CurlFtpClient::Judge(int code, FtpResult& result) const

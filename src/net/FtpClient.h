@@ -16,6 +16,7 @@ struct FtpResult {
     FtpOutcome outcome = FtpOutcome::Lost;
     wxArrayString replies;   // the server's replies worth logging, in order
     wxString why;            // what went wrong, for the log; empty when done
+    bool inPlace = false;    // stored under its own name, without a temporary one
 
     bool Done() const { return outcome == FtpOutcome::Done; }
 };
@@ -34,6 +35,9 @@ public:
 
     // Replaces the file name in that folder by bytes. Whatever happens, the
     // server's file is either its complete new content afterwards or as it
-    // was before; replies are the store command's (start and completion).
+    // was before, except where the server takes files only under their own
+    // names (inPlace): there it is written as a plain store writes it.
+    // Replies are the store command's (start and completion), after any
+    // refusal that led to the plain store.
     virtual FtpResult Store(const wxString& name, const std::string& bytes) = 0;
 };

@@ -107,6 +107,13 @@ bool BackupDue(const Settings& s, const wxDateTime& now)
     return s.Backup && (!s.LastBackup.IsValid() || now >= s.LastBackup + wxDateSpan::Day());
 }
 
+// The server and the log, for one upload.
+struct Session {
+    FtpClient& client;
+    Reporter& reporter;
+    bool toldInPlace = false;   // the log says the server is written in place
+};
+
 void LogReplies(const FtpResult& result, Reporter& reporter)
 {
     for (const wxString& reply : result.replies)
@@ -119,9 +126,9 @@ void LogLost(Reporter& reporter)
 }
 
 // One file under its own name into the server's current folder.
-FtpOutcome SendFile(FtpClient& client, const wxString& dir, const wxString& name,
-                    Reporter& reporter)
+FtpOutcome SendFile(Session& session, const wxString& dir, const wxString& name)
 {
+    Reporter& reporter = session.reporter;
     if (HasControlCharacter(name)) {
         reporter.Log(Text("FTP:Dateiname mit Steuerzeichen übersprungen\n"));
         return FtpOutcome::Refused;
@@ -132,8 +139,13 @@ FtpOutcome SendFile(FtpClient& client, const wxString& dir, const wxString& name
         reporter.Log(wxS("FTP:Datei ") + name + Text(" kann nicht gelesen werden\n"));
         return FtpOutcome::Refused;
     }
-    const FtpResult result = client.Store(name, bytes);
+    const FtpResult result = session.client.Store(name, bytes);
     LogReplies(result, reporter);
+    if (result.inPlace && result.Done() && !session.toldInPlace) {
+        reporter.Log(Text("FTP:Dieser Server wird direkt überschrieben (keine temporäre Datei "
+                          "mit Umbenennen möglich)\n"));
+        session.toldInPlace = true;
+    }
     if (!result.Done())
         reporter.Log(wxS("FTP:Datei ") + name + Text(" nicht übertragen (") + result.why +
                      wxS(")\n"));
@@ -151,11 +163,11 @@ struct Pass {
 };
 
 // A pass begins in "/" + folder; a refusal is logged with what it means.
-Pass BeginPass(FtpClient& client, const wxString& folder, const wxString& refused,
-               Reporter& reporter)
+Pass BeginPass(Session& session, const wxString& folder, const wxString& refused)
 {
+    Reporter& reporter = session.reporter;
     Pass pass;
-    const FtpResult result = client.ChangeDir(wxS("/") + folder);
+    const FtpResult result = session.client.ChangeDir(wxS("/") + folder);
     LogReplies(result, reporter);
     pass.lost = result.outcome == FtpOutcome::Lost;
     pass.folderRefused = result.outcome == FtpOutcome::Refused;
@@ -168,43 +180,41 @@ Pass BeginPass(FtpClient& client, const wxString& folder, const wxString& refuse
 
 // Sends one file and counts what went wrong; false once the connection
 // is lost.
-bool Send(FtpClient& client, const wxString& dir, const wxString& name, Reporter& reporter,
-          Pass& pass)
+bool Send(Session& session, const wxString& dir, const wxString& name, Pass& pass)
 {
-    const FtpOutcome outcome = SendFile(client, dir, name, reporter);
+    const FtpOutcome outcome = SendFile(session, dir, name);
     if (outcome == FtpOutcome::Refused)
         ++pass.failed;
     if (outcome == FtpOutcome::Lost) {
         pass.lost = true;
-        LogLost(reporter);
+        LogLost(session.reporter);
     }
     return !pass.lost;
 }
 
 // Every visible file of the site, in economy mode only those changed within
 // the hour; Escape ends the list.
-void SendSiteFiles(FtpClient& client, const Settings& s, const wxDateTime& now,
-                   Reporter& reporter, CancelSignal& cancel, Pass& pass)
+void SendSiteFiles(Session& session, const Settings& s, const wxDateTime& now,
+                   CancelSignal& cancel, Pass& pass)
 {
     for (const wxString& name : ListFiles(s.OutputDir)) {
         if (cancel.Cancelled()) {
-            reporter.Log(Text("FTP:Übertragung abgebrochen\n"));
+            session.reporter.Log(Text("FTP:Übertragung abgebrochen\n"));
             return;
         }
         if (s.Spar && !ChangedRecently(PathIn(s.OutputDir, name), now))
             continue;
-        if (!Send(client, s.OutputDir, name, reporter, pass))
+        if (!Send(session, s.OutputDir, name, pass))
             return;
     }
 }
 
-Pass UploadSite(FtpClient& client, const Settings& s, const wxDateTime& now, Reporter& reporter,
-                CancelSignal& cancel)
+Pass UploadSite(Session& session, const Settings& s, const wxDateTime& now, CancelSignal& cancel)
 {
-    Pass pass = BeginPass(client, s.Dir, Text(" nicht erreichbar, keine Datei übertragen\n"),
-                          reporter);
+    Reporter& reporter = session.reporter;
+    Pass pass = BeginPass(session, s.Dir, Text(" nicht erreichbar, keine Datei übertragen\n"));
     if (pass.InFolder())
-        SendSiteFiles(client, s, now, reporter, cancel, pass);
+        SendSiteFiles(session, s, now, cancel, pass);
 
     if (pass.Ok()) {
         reporter.Log(Text("FTP:Übertragung beendet\n"));
@@ -222,7 +232,7 @@ Pass UploadSite(FtpClient& client, const Settings& s, const wxDateTime& now, Rep
 }
 
 // The workbooks changed since the last backup.
-void SendBackupFiles(FtpClient& client, const Settings& s, Reporter& reporter, Pass& pass)
+void SendBackupFiles(Session& session, const Settings& s, Pass& pass)
 {
     for (const wxString& name : ListFiles(s.InputDir)) {
         if (!name.Lower().EndsWith(wxS(".xls")))
@@ -230,7 +240,7 @@ void SendBackupFiles(FtpClient& client, const Settings& s, Reporter& reporter, P
         const wxDateTime changed = ModificationTime(PathIn(s.InputDir, name));
         if (s.LastBackup.IsValid() && changed.IsValid() && changed < s.LastBackup)
             continue;
-        if (!Send(client, s.InputDir, name, reporter, pass))
+        if (!Send(session, s.InputDir, name, pass))
             return;
     }
 }
@@ -238,18 +248,17 @@ void SendBackupFiles(FtpClient& client, const Settings& s, Reporter& reporter, P
 // The backup. Its status text is shown only after a good site upload, whose
 // failure must stay in view. LastBackup moves to the run's start only when
 // every workbook went up, so nothing changed meanwhile is missed.
-bool MakeBackup(FtpClient& client, Settings& s, const wxDateTime& now, bool siteOk,
-                Reporter& reporter)
+bool MakeBackup(Session& session, Settings& s, const wxDateTime& now, bool siteOk)
 {
+    Reporter& reporter = session.reporter;
     reporter.Log(wxS("FTP:Bereite Backup vor\n"));
     if (!Listable(s.InputDir)) {
         reporter.Log(wxS("Eingabeverzeichnis nicht vorhanden.\n"));
         return false;
     }
-    Pass pass = BeginPass(client, s.BackupDirFTP, Text(" nicht erreichbar, kein Backup\n"),
-                          reporter);
+    Pass pass = BeginPass(session, s.BackupDirFTP, Text(" nicht erreichbar, kein Backup\n"));
     if (pass.InFolder())
-        SendBackupFiles(client, s, reporter, pass);
+        SendBackupFiles(session, s, pass);
 
     if (!pass.Ok()) {
         if (pass.failed > 0 && !pass.lost)
@@ -293,16 +302,22 @@ bool UploadSiteAndBackup(Settings& s, const wxDateTime& now, Reporter& reporter,
     if (s.Server.empty())
         return RefuseToConnect(reporter, wxS("FTP:geen Verbinding \n"));
     const FtpResult login = client.Connect();
-    if (!login.Done())
-        return RefuseToConnect(reporter, wxS("FTP:geen Verbinding \nFTP:") + login.why + wxS("\n"));
+    if (!login.Done()) {
+        // The server's own words, where it gave any, say what to change.
+        wxString why = login.why;
+        if (!login.replies.empty())
+            why += wxS(": ") + login.replies.Last();
+        return RefuseToConnect(reporter, wxS("FTP:geen Verbinding \nGrund: ") + why + wxS("\n"));
+    }
     reporter.Log(wxS("FTP:verbunden...\n"));
 
-    const Pass site = UploadSite(client, s, now, reporter, cancel);
+    Session session{client, reporter};
+    const Pass site = UploadSite(session, s, now, cancel);
     if (!BackupDue(s, now))
         return site.Ok();
     if (site.lost) {
         reporter.Log(Text("FTP:Backup nicht gemacht, es bleibt fällig\n"));
         return false;
     }
-    return MakeBackup(client, s, now, site.Ok(), reporter) && site.Ok();
+    return MakeBackup(session, s, now, site.Ok()) && site.Ok();
 }

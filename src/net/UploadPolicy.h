@@ -23,6 +23,8 @@ public:
 // the whole upload at that file, and the server keeps what it had. The
 // status shows the worst outcome: a failed site upload is not covered by a
 // good backup. LastBackup moves on (to now) only when the backup went
-// through in full. True only when everything that was due went up.
+// through in full. True only when everything that was due went up. Where
+// the server takes files only under their own names (FtpResult::inPlace),
+// the log says so once. A refused login logs the server's reply.
 bool UploadSiteAndBackup(Settings& settings, const wxDateTime& now, Reporter& reporter,
                          CancelSignal& cancel, FtpClient& client);

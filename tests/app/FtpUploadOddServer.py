@@ -12,13 +12,27 @@ modes:
   drip-greeting     greets one byte a second
   no-rename-over    refuses to rename over a file, as some servers do
   slow-reply        answers every store command after a second
+  stores-nothing    answers 226 to every store but keeps an empty file (a
+                    quota that cuts, a faulty disk)
+  no-rename-js      refuses to rename onto a name ending in .js (553), as
+                    filters against scripts do
+  no-rename-js-550  the same with 550, a code that may also mean the target
+                    exists
+  store-only        an account that may store and list, not rename or delete
+  no-dot-names      refuses names that begin with a dot (553)
+  names-only        RNFR, RNTO and DELE take a name in the current folder,
+                    no path
+  tls-only          refuses every login without TLS (530), with a reply that
+                    says so
   plain             behaves
 """
 import logging
+import os
 import socket
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -60,7 +74,23 @@ class OddHandler(FTPHandler):
             self.push(text[0])
             self.ioloop.call_later(1, self.drip, text[1:], _errback=self.handle_error)
 
+    def pre_process_command(self, line, cmd, arg):
+        if MODE == "names-only" and cmd in ("RNFR", "RNTO", "DELE") and "/" in arg:
+            self.logline("<- %s" % line)
+            self.respond("550 No path allowed, give a name in the current folder.")
+            return
+        super().pre_process_command(line, cmd, arg)
+
+    def ftp_USER(self, line):
+        if MODE == "tls-only":
+            self.respond("530 Non-anonymous sessions must use encryption: use AUTH TLS.")
+            return
+        super().ftp_USER(line)
+
     def ftp_STOR(self, file, mode="w"):
+        if MODE == "no-dot-names" and os.path.basename(file).startswith("."):
+            self.respond("553 Prohibited file name.")
+            return None
         if MODE == "slow-reply":
             self.ioloop.call_later(1, super().ftp_STOR, file, mode, _errback=self.handle_error)
             return None
@@ -79,9 +109,18 @@ class OddHandler(FTPHandler):
         super().ftp_PASV(line)
 
     def ftp_RNTO(self, path):
+        refusal = None
         if MODE == "no-rename-over" and self.fs.lexists(path):
+            refusal = "550 Cannot rename over an existing file."
+        if MODE == "no-rename-js" and path.endswith(".js"):
+            refusal = "553 Requested action not taken: file name not allowed."
+        if MODE == "no-rename-js-550" and path.endswith(".js"):
+            refusal = "550 Not allowed: scripts are uploaded directly."
+        if MODE == "no-dot-names" and os.path.basename(path).startswith("."):
+            refusal = "553 Prohibited file name."
+        if refusal:
             self._rnfr = None
-            self.respond("550 Cannot rename over an existing file.")
+            self.respond(refusal)
             return None
         return super().ftp_RNTO(path)
 
@@ -102,12 +141,34 @@ class SilentAfterDataDTP(DTPHandler):
         super().close()
 
 
+class EmptyFile:
+    """A file opened for writing that keeps nothing of what is written."""
+
+    def __init__(self, real):
+        self._real = real
+
+    def write(self, data):
+        return len(data)
+
+    def __getattr__(self, name):
+        return getattr(self._real, name)
+
+
+class KeepsNothingFS(AbstractedFS):
+    def open(self, filename, mode):
+        real = super().open(filename, mode)
+        return EmptyFile(real) if "w" in mode else real
+
+
 def main():
     root, user, password, port = sys.argv[1:5]
     logging.basicConfig(level=logging.DEBUG)
     authorizer = DummyAuthorizer()
-    authorizer.add_user(user, password, root, perm="elradfmwMT")
+    perm = "elrw" if MODE == "store-only" else "elradfmwMT"
+    authorizer.add_user(user, password, root, perm=perm)
     OddHandler.authorizer = authorizer
+    if MODE == "stores-nothing":
+        OddHandler.abstracted_fs = KeepsNothingFS
     if MODE == "drop-mid-file":
         OddHandler.dtp_handler = DroppingDTP
     if MODE == "silent-after-data":

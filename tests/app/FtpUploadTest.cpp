@@ -205,40 +205,71 @@ TEST_F(FtpUpload, ReplacesAServerFileOnlyByItsCompleteNewContent)
     EXPECT_EQ(reporter.status, wxS("Backup beendet"));
 }
 
-// Servers that misbehave as real ones and the networks in front of them do.
-// Each upload ends within its bound, says that it failed, keeps the program
-// small, and every file that stood on the server stays as it was or is
-// replaced by its complete new content: none is emptied or cut.
-TEST_F(FtpUpload, AMisbehavingServerNeitherHangsNorDestroysWhatStands)
+// Servers that misbehave as real ones and the networks in front of them do,
+// and servers that are odd but work. Each upload ends within its bound, its
+// status tells the truth, it keeps the program small, every file that stood
+// on the server stays as it was or holds its complete new content (none is
+// emptied, cut or gone), and no hidden temporary stays where the server lets
+// it be removed. A later upload to a server that behaves leaves the whole new
+// site and no temporary, whatever the odd one left behind.
+TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
 {
     const struct {
         const char* mode;
-        bool ok;
+        bool ok;             // the whole new site and backup went up
+        bool temporaries;    // hidden temporaries may stay: the connection was
+                             // lost, or the server lets none be removed
+        bool inPlace;        // files stored under their own names, said once
+        const char* never;   // a command this server must not get
     } cases[] = {
-        {"silent-on-file", false},   // no reply to one store command
-        {"silent-after-data", false},   // the data of a file taken, never confirmed
-        {"endless-reply", false},    // a reply line that never ends
-        {"dead-pasv", false},        // the passive port cannot be reached
-        {"drop-mid-file", false},    // the connection dropped in a file
-        {"endless-greeting", false},
-        {"drip-greeting", false},
-        {"no-rename-over", true},    // deleted just before the rename
-        {"plain", true},
+        {"silent-on-file", false, true, false, nullptr},      // no reply to one store
+        {"silent-after-data", false, true, false, nullptr},   // data taken, never confirmed
+        {"endless-reply", false, true, false, nullptr},       // a reply line that never ends
+        {"dead-pasv", false, true, false, nullptr},           // the passive port is dead
+        {"drop-mid-file", false, true, false, nullptr},       // connection dropped in a file
+        {"endless-greeting", false, false, false, nullptr},
+        {"drip-greeting", false, false, false, nullptr},
+        {"tls-only", false, false, false, "STOR"},
+        // 226 for every file, but nothing kept: no rename, no old file lost.
+        {"stores-nothing", false, false, false, "RNFR"},
+        {"no-rename-over", true, false, false, nullptr},   // deleted just before the rename
+        // The rename onto months.js is refused for its name: never deleted.
+        {"no-rename-js", true, false, true, "DELE /site/months.js"},
+        // Refused with a code that may mean "exists": deleted, then stored.
+        {"no-rename-js-550", true, false, true, nullptr},
+        {"store-only", true, true, true, nullptr},
+        {"no-dot-names", true, false, true, nullptr},
+        {"names-only", true, false, false, nullptr},
+        {"plain", true, false, false, nullptr},
     };
     std::string chart;
     for (int i = 0; i < 300000; ++i)
         chart += static_cast<char>((i * 13) & 0xFF);
-    const Tree before = {{"site/index.html", "old index"},  {"site/months.js", "old months"},
-                         {"site/top12.html", "old top"},    {"site/big.png", "old chart"},
-                         {"backup/SDT_26.xls", "old workbook"}};
-    const Tree after = {{"site/index.html", "new index"},   {"site/months.js", "new months"},
-                        {"site/top12.html", "new top"},     {"site/big.png", chart},
-                        {"site/a.html", "new page"},        {"backup/SDT_26.xls", "new workbook"},
-                        {"backup/Ertrag_M\xC3\xA4rz.xls", "Maerz"}};
+    Tree before;
+    Tree after = {{"site/big.png", chart}, {"site/a.html", "new page"},
+                  {"backup/SDT_26.xls", "new workbook"},
+                  {"backup/Ertrag_M\xC3\xA4rz.xls", "Maerz"}};
+    for (const char* name : {"index.html", "months.js", "top12.html", "archiv.html", "css.css",
+                             "200903.html", "200903.png", "2009.html", "2009.png", "banner.png"}) {
+        before["site/" + std::string(name)] = "old " + std::string(name);
+        after["site/" + std::string(name)] = "new " + std::string(name) + "\r\n";
+    }
+    before["site/big.png"] = "old chart";
+    before["backup/SDT_26.xls"] = "old workbook";
     for (const auto& [path, bytes] : after)
         Put(path.rfind("site/", 0) == 0 ? "out" : "in", path.substr(path.find('/') + 1), bytes);
     settings.Backup = true;
     waitSeconds = 2;
+    const wxString inPlaceLine =
+        U8("FTP:Dieser Server wird direkt überschrieben (keine temporäre Datei mit Umbenennen "
+           "möglich)\n");
+    const auto temporaries = [this] {
+        std::vector<std::string> hidden;
+        for (const auto& [path, bytes] : Server(""))
+            if (path.find("/.") != std::string::npos)
+                hidden.push_back(path);
+        return hidden;
+    };
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -274,26 +305,48 @@ TEST_F(FtpUpload, AMisbehavingServerNeitherHangsNorDestroysWhatStands)
         EXPECT_EQ(ok, c.ok) << reporter.log;
         EXPECT_EQ(TestLog().text, wxString()) << "nothing for the toolkit's log, no box";
         EXPECT_EQ(settings.LastBackup.IsValid(), c.ok);
-        if (!c.ok) {
+        if (c.ok)
+            EXPECT_EQ(reporter.status, wxS("Backup beendet"));
+        else
             EXPECT_TRUE(reporter.status == U8("Übertragung fehlgeschlagen") ||
                         reporter.status == U8("Keine Verbindung"))
                 << reporter.status;
+        EXPECT_EQ(reporter.log.Contains(inPlaceLine), c.inPlace) << reporter.log;
+        if (c.inPlace) {
+            wxString rest = reporter.log;
+            EXPECT_EQ(rest.Replace(inPlaceLine, wxString()), 1u) << "one line per upload";
         }
-        for (const auto& [path, bytes] : Server("")) {
+        if (c.never) {
+            EXPECT_EQ(ServerLog().find(std::string("<- ") + c.never), std::string::npos)
+                << ServerLog();
+        }
+        const Tree server = Server("");
+        for (const auto& [path, bytes] : server) {
             if (path.back() == '/' || path.find("/.") != std::string::npos)
-                continue;   // folders, and the temporary name of a file cut short
+                continue;   // folders, and temporaries
             const auto old = before.find(path);
             const bool wasThere = old != before.end() && bytes == old->second;
             EXPECT_TRUE(wasThere || bytes == after.at(path)) << path << " holds " << bytes.size()
                                                              << " bytes";
         }
         for (const auto& [path, bytes] : before)
-            EXPECT_EQ(Server("").count(path), 1u) << path << " is gone";
-        if (c.ok) {
-            Tree expected = after;
-            expected.insert({{"site/", ""}, {"backup/", ""}});
-            EXPECT_EQ(Server(""), expected);
+            EXPECT_EQ(server.count(path), 1u) << path << " is gone";
+        if (!c.temporaries) {
+            EXPECT_EQ(temporaries(), std::vector<std::string>{});
         }
+        if (c.ok) {
+            for (const auto& [path, bytes] : after)
+                EXPECT_EQ(server.count(path) ? server.at(path) : "(none)", bytes) << path;
+        }
+
+        // What the odd server left, a server that behaves puts right.
+        StartPeer({HELIOVANE_SOURCE_DIR "/tests/app/FtpUploadOddServer.py", root_ + "/server",
+                   kUser, kPassword, "{port}", "plain"});
+        settings.LastBackup = wxDateTime();
+        EXPECT_TRUE(Upload()) << reporter.log;
+        Tree expected = after;
+        expected.insert({{"site/", ""}, {"backup/", ""}});
+        EXPECT_EQ(Server(""), expected);
     }
 }
 
@@ -355,6 +408,18 @@ TEST_F(FtpUpload, NoConnectionMeansNothingElseHappens)
         settings = good;
     }
     EXPECT_EQ(Server(""), (Tree{{"backup/", ""}, {"site/", ""}}));
+}
+
+// The server's reply to a refused login says what the account needs.
+TEST_F(FtpUpload, ARefusedLoginLogsTheServersReply)
+{
+    StartPeer({HELIOVANE_SOURCE_DIR "/tests/app/FtpUploadOddServer.py", root_ + "/server", kUser,
+               kPassword, "{port}", "tls-only"});
+    Put("out", "a.html", "a");
+    EXPECT_FALSE(Upload());
+    EXPECT_EQ(reporter.log, wxS("FTP:geen Verbinding \nGrund: Anmeldung abgelehnt: 530 "
+                                "Non-anonymous sessions must use encryption: use AUTH TLS.\n"));
+    EXPECT_EQ(reporter.status, wxS("Keine Verbindung"));
 }
 
 TEST_F(FtpUpload, AMissingOutputDirectoryIsReportedInABox)

@@ -24,6 +24,7 @@ public:
     FtpOutcome connect = FtpOutcome::Done;
     std::vector<wxString> folders = {wxS("/site"), wxS("/backup")};
     std::map<wxString, FtpOutcome> outcomeOf;   // by file name; others are stored
+    bool inPlace = false;                         // files go in under their own names
 
     std::vector<wxString> calls;                  // what was asked, in order
     std::map<wxString, std::string> stored;       // "/folder/name" -> bytes
@@ -51,7 +52,10 @@ public:
         const FtpOutcome outcome = scripted == outcomeOf.end() ? FtpOutcome::Done : scripted->second;
         if (outcome == FtpOutcome::Done && !lost_)
             stored[folder_ + wxS("/") + name] = bytes;
-        return Answer(outcome, outcome == FtpOutcome::Refused ? wxS("553 refused") : wxS("226 ok"));
+        FtpResult result =
+            Answer(outcome, outcome == FtpOutcome::Refused ? wxS("553 refused") : wxS("226 ok"));
+        result.inPlace = inPlace;
+        return result;
     }
 
 private:
@@ -178,6 +182,30 @@ TEST_F(UploadPolicy, SendsTheSiteThenTheDueBackupInNameOrder)
     EXPECT_EQ(settings.LastBackup, kNow);
 }
 
+// A server written in place is said so once per upload, and only when a file
+// went in that way.
+TEST_F(UploadPolicy, AServerWrittenInPlaceIsSaidSoOnce)
+{
+    const wxString line = U8("FTP:Dieser Server wird direkt überschrieben (keine temporäre Datei "
+                             "mit Umbenennen möglich)\n");
+    settings.Backup = true;
+    client.inPlace = true;
+    EXPECT_TRUE(Upload()) << reporter.log;
+    wxString log = reporter.log;
+    EXPECT_EQ(log.Replace(line, wxString()), 1u) << reporter.log;
+    EXPECT_TRUE(reporter.log.StartsWith(U8("FTP:verbunden...\n250 ok\nSchreibe Datei a.html\n"
+                                           "226 ok\n") + line))
+        << reporter.log;
+
+    client = ScriptedFtpClient();
+    client.inPlace = true;
+    for (const char* name : {"a.html", "b.png", "c.js", "SDT_01.xls", "SDT_02.xls"})
+        client.outcomeOf[wxString::FromUTF8(name)] = FtpOutcome::Refused;
+    settings.LastBackup = wxDateTime();
+    EXPECT_FALSE(Upload());
+    EXPECT_FALSE(reporter.log.Contains(line)) << reporter.log;
+}
+
 // The status after an upload tells the worst outcome of the whole operation;
 // a lost connection ends it at that file; the backup stays due unless it
 // went through in full.
@@ -224,7 +252,7 @@ TEST_F(UploadPolicy, TheStatusTellsTheWorstOutcome)
          "FTP:Bereite Backup vor\nEingabeverzeichnis nicht vorhanden.\n"},
         {"no connection",
          [](Settings&, ScriptedFtpClient& c) { c.connect = FtpOutcome::Lost; }, false,
-         "Keine Verbindung", false, "FTP:geen Verbinding \nFTP:keine Antwort\n"},
+         "Keine Verbindung", false, "FTP:geen Verbinding \nGrund: keine Antwort\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
