@@ -4,6 +4,7 @@
 // The application object: creates and shows the main window.
 class App : public wxApp {
 public:
+    App();
     bool OnInit() override;
     int OnExit() override;
 };

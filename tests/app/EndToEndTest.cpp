@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <sys/resource.h>
 #include <wx/datetime.h>
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
@@ -17,10 +19,11 @@
 namespace {
 
 // The program itself, started like a user starts it, in a home folder of its
-// own; killed at the end.
+// own, with a file-size limit (ulimit -f) when one is given; killed at the
+// end.
 class RunningProgram {
 public:
-    RunningProgram(const std::string& program, const std::string& home)
+    RunningProgram(const std::string& program, const std::string& home, rlim_t fileSizeLimit = RLIM_INFINITY)
     {
         // Everything the child needs is made before the fork: the test
         // process has threads, so the child only calls what is safe there.
@@ -42,6 +45,15 @@ public:
                 dup2(log, 1);
                 dup2(log, 2);
             }
+            if (fileSizeLimit != RLIM_INFINITY) {
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = fileSizeLimit < limit.rlim_max ? fileSizeLimit : limit.rlim_max;
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    _exit(125);
+            }
+            // As a shell leaves it, whatever the test process set.
+            signal(SIGXFSZ, SIG_DFL);
             execve(program.c_str(), argv, envp.data());
             _exit(127);
         }
@@ -59,10 +71,13 @@ public:
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
+            ended_ = status;
             return false;
         }
         return true;
     }
+    // How it ended by itself, as waitpid tells it; -1 while it runs or when stopped.
+    int Ended() const { return ended_; }
     void Stop()
     {
         if (!Alive())
@@ -79,6 +94,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int ended_ = -1;
 };
 
 wxString Ymd(const wxDateTime& d, const char* format)
@@ -86,36 +102,72 @@ wxString Ymd(const wxDateTime& d, const char* format)
     return d.Format(wxString::FromUTF8(format));
 }
 
-// With the automatic report on, the first start imports the workbooks of the
-// input folder and writes the whole site, with no one at the keyboard.
-TEST(EndToEnd, FirstStartWritesTheWholeSite)
-{
-    char pattern[] = "/tmp/heliovane-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const wxString home = wxString::FromUTF8(pattern);
-    const wxString input = home + wxS("/input"), output = home + wxS("/output");
-
-    wxDateTime end = wxDateTime::Today() - wxDateSpan::Day();
-    const wxDateTime start = end - wxDateSpan::Days(75);
-    const std::string tool = std::string("/usr/bin/python3 '") + HELIOVANE_SOURCE_DIR +
-                             "/tools/make-demo-workbooks.py' --power-days 3 --out '" +
-                             std::string(input.utf8_str()) + "' --start " +
-                             std::string(start.FormatISODate().utf8_str()) + " --end " +
-                             std::string(end.FormatISODate().utf8_str());
-    ASSERT_EQ(system(tool.c_str()), 0);
-
-    const wxString settings = home + wxS("/anlage.ini");
+// A home folder for the program: the demo workbooks of 76 days ending
+// yesterday (readings on the last three) and settings that run the report at
+// start, found through the pointer file. Removed at the end.
+struct DemoHome {
+    DemoHome()
     {
+        char pattern[] = "/tmp/heliovane-e2e-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            ADD_FAILURE() << "no temporary folder";
+            return;
+        }
+        home = wxString::FromUTF8(pattern);
+        input = home + wxS("/input");
+        output = home + wxS("/output");
+        end = wxDateTime::Today() - wxDateSpan::Day();
+        start = end - wxDateSpan::Days(75);
+        const std::string tool = std::string("/usr/bin/python3 '") + HELIOVANE_SOURCE_DIR +
+                                 "/tools/make-demo-workbooks.py' --power-days 3 --out '" +
+                                 std::string(input.utf8_str()) + "' --start " +
+                                 std::string(start.FormatISODate().utf8_str()) + " --end " +
+                                 std::string(end.FormatISODate().utf8_str());
+        EXPECT_EQ(system(tool.c_str()), 0);
+
+        const wxString settings = home + wxS("/anlage.ini");
         wxFFile file(settings, wxS("wb"));
-        ASSERT_TRUE(file.Write(wxS("Name=Testdak\nAutoreport=1\nQuelle=0\nDaily=1\nTop=1\nExpert=1\n"
+        EXPECT_TRUE(file.Write(wxS("Name=Testdak\nAutoreport=1\nQuelle=0\nDaily=1\nTop=1\nExpert=1\n"
                                    "Sheet=Summe\nSerienWR=2100000001\\n2100000002\nNennleistung=4.8\nTimer=0\n"
                                    "InputDir=") + input + wxS("\nOutputDir=") + output +
                                wxS("\nInbetriebnahme=") + Ymd(start - wxDateSpan::Day(), "%d.%m.%Y") +
                                wxS("\n")));
         wxFFile pointer(home + wxS("/Heliovane.ini"), wxS("wb"));
-        ASSERT_TRUE(pointer.Write(wxS("ConfigFile=") + settings + wxS("\n")));
+        EXPECT_TRUE(pointer.Write(wxS("ConfigFile=") + settings + wxS("\n")));
+    }
+    ~DemoHome()
+    {
+        if (!home.empty())
+            wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
+    }
+    std::string Home() const { return std::string(home.utf8_str()); }
+    bool Has(const wxString& name) const { return wxFileName::FileExists(output + wxS("/") + name); }
+    // Every file of the output folder, hidden ones too, with its size: a
+    // line each.
+    wxString Listing() const
+    {
+        wxArrayString names;
+        wxDir::GetAllFiles(output, &names, wxString(), wxDIR_FILES | wxDIR_HIDDEN);
+        names.Sort();
+        wxString text;
+        for (const wxString& name : names)
+            text << wxFileName(name).GetFullName() << wxS(" ") << wxFileName::GetSize(name).ToString() << wxS("\n");
+        return text;
     }
 
+    wxString home, input, output;
+    wxDateTime start, end;
+};
+
+const std::string kProgram = std::string(HELIOVANE_BIN_DIR) + "/heliovane";
+
+// With the automatic report on, the first start imports the workbooks of the
+// input folder and writes the whole site, with no one at the keyboard.
+TEST(EndToEnd, FirstStartWritesTheWholeSite)
+{
+    DemoHome demo;
+    ASSERT_FALSE(demo.home.empty());
+    const wxDateTime start = demo.start, end = demo.end;
     std::vector<wxString> expected = {wxS("index.html"), wxS("archiv.html"), wxS("archiv.png"),
                                       wxS("top12.html"), wxS("top12.png"),   wxS("CO2.png"),
                                       wxS("css.css"),    wxS("months.js"),   wxS("banner.png")};
@@ -133,12 +185,12 @@ TEST(EndToEnd, FirstStartWritesTheWholeSite)
     auto missing = [&] {
         std::vector<wxString> gone;
         for (const wxString& name : expected)
-            if (!wxFileName::FileExists(output + wxS("/") + name))
+            if (!demo.Has(name))
                 gone.push_back(name);
         return gone;
     };
 
-    RunningProgram program(std::string(HELIOVANE_BIN_DIR) + "/heliovane", pattern);
+    RunningProgram program(kProgram, demo.Home());
     ASSERT_TRUE(program.Started());
     wxStopWatch watch;
     while (!missing().empty() && program.Alive() && watch.Time() < 300000)
@@ -149,11 +201,40 @@ TEST(EndToEnd, FirstStartWritesTheWholeSite)
 
     EXPECT_EQ(missing(), std::vector<wxString>()) << "after " << watch.Time() << " ms";
     EXPECT_TRUE(alive) << "the program ended by itself";
-    wxFFile index(output + wxS("/index.html"), wxS("rb"));
+    wxFFile index(demo.output + wxS("/index.html"), wxS("rb"));
     wxString page;
     ASSERT_TRUE(index.ReadAll(&page, wxConvISO8859_1));
     EXPECT_TRUE(page.Contains(wxS("Testdak")));
-    wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
+}
+
+// Under a file-size limit (ulimit -f) a write beyond it fails as on a full
+// disk: the program goes on to its run's end and stays, and no temporary
+// file is left behind.
+TEST(EndToEnd, AFileSizeLimitFailsTheWritesBeyondIt)
+{
+    DemoHome demo;
+    ASSERT_FALSE(demo.home.empty());
+    RunningProgram program(kProgram, demo.Home(), 2048);
+    ASSERT_TRUE(program.Started());
+    // months.js is small, and written after the charts and pages; the
+    // banner follows. The run is over once the folder stays as it is.
+    wxStopWatch watch;
+    while (!demo.Has(wxS("months.js")) && program.Alive() && watch.Time() < 300000)
+        wxMilliSleep(200);
+    for (wxString before, now = demo.Listing(); program.Alive() && watch.Time() < 300000 &&
+                                                (before != now || before.empty());) {
+        before = now;
+        wxMilliSleep(3000);
+        now = demo.Listing();
+    }
+    const bool alive = program.Alive();
+    program.Stop();
+
+    EXPECT_TRUE(alive) << "the program ended by itself, status " << program.Ended();
+    EXPECT_TRUE(demo.Has(wxS("months.js")));
+    EXPECT_FALSE(demo.Has(wxS("archiv.html"))) << "a page beyond the limit";
+    EXPECT_FALSE(demo.Has(wxS("CO2.png"))) << "a chart beyond the limit";
+    EXPECT_FALSE(demo.Listing().Contains(wxS(".tmp "))) << "left behind:\n" << demo.Listing();
 }
 
 } // namespace
