@@ -153,8 +153,11 @@ void MainFrame::OnClose(wxCloseEvent& event)
     // pull the run's windows away; the close follows the run's end instead.
     if (runState.Busy()) {
         runState.HoldOverClose();
-        reporter->Log(wxString::FromUTF8("Das Programm wird nach dem Ende des laufenden Berichts "
-                                         "geschlossen.\n"));
+        reporter->Log(runState.Current() == RunState::Activity::Uploading
+                          ? wxString::FromUTF8("Das Programm wird nach dem Ende der laufenden Übertragung "
+                                               "geschlossen.\n")
+                          : wxString::FromUTF8("Das Programm wird nach dem Ende des laufenden Berichts "
+                                               "geschlossen.\n"));
         if (event.CanVeto())
             event.Veto();
         return;

@@ -55,8 +55,12 @@ RunOutcome ReportRun::Run(RunStart start, const wxDateTime& now)
     // still counts.
     const ImportResult imported = importer_->Import(settings_, model_, now, reporter_);
     if (imported == ImportResult::Failed) {
+        const wxString failed =
+            wxString::FromUTF8("Einlesen fehlgeschlagen: Grafiken und Seiten bleiben unverändert");
+        // The status must not go on saying the last run's output was written.
+        reporter_.Status(failed);
         if (start == RunStart::Timer)
-            reporter_.Log(wxString::FromUTF8("Einlesen fehlgeschlagen: Grafiken und Seiten bleiben unverändert.\n"));
+            reporter_.Log(failed + wxS(".\n"));
         return RunOutcome::ImportFailed;
     }
     haveData_ = true;

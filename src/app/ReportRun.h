@@ -61,8 +61,9 @@ public:
     // run with no source draws from the data in memory, when an earlier
     // import put any there (a failed import since leaves it there). When a
     // chart or a file failed, or the import could not read every input, the
-    // status says the run is incomplete. A timer run's message boxes go to
-    // the log. While busy the run is refused with a log line.
+    // status says the run is incomplete; after a failed import it says that.
+    // A timer run's message boxes go to the log. While busy the run is
+    // refused with a log line.
     RunOutcome Run(RunStart start);
     // The same at a time taken before (a timer tick logs it first).
     RunOutcome Run(RunStart start, const wxDateTime& now);

@@ -1,5 +1,6 @@
 #include "yield/ReplaceFile.h"
 
+#include <unistd.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -32,6 +33,13 @@ bool WriteTemporary(const wxString& temp, const std::string& bytes, int permissi
     return written;
 }
 
+// A failed write's temporary, if it was made at all: one that never was
+// (the folder is missing or cannot be written) is no second failure to tell.
+void RemoveTemporary(const wxString& temp)
+{
+    unlink(temp.fn_str());
+}
+
 } // namespace
 
 bool WriteAll(wxFile& file, const std::string& bytes)
@@ -54,12 +62,12 @@ bool ReplaceFile(const wxString& path, const std::string& bytes, int newFileMode
     const wxString temp = wxFileName(target.GetPath(), wxS(".") + target.GetFullName() + wxS(".tmp")).GetFullPath();
     if (!WriteTemporary(temp, bytes, ExistingPermissions(path), newFileMode)) {
         wxLogError(wxS("Cannot write '%s'."), path);
-        wxRemoveFile(temp);
+        RemoveTemporary(temp);
         return false;
     }
     if (wxRename(temp, path) != 0) {
         wxLogError(wxS("Cannot replace '%s': %s"), path, wxSysErrorMsgStr());
-        wxRemoveFile(temp);
+        RemoveTemporary(temp);
         return false;
     }
     return true;

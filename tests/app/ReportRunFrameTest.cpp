@@ -153,6 +153,31 @@ TEST_F(ReportRunFrame, CloseWaitsForTheRun)
     Settle();
 }
 
+// A close request while busy says what the program waits for.
+TEST_F(ReportRunFrame, CloseWhileBusySaysWhatItWaitsFor)
+{
+    WriteSettings(wxS("Timer=0\nAutoreport=0\n"));
+    MainFrame& f = Frame();
+    const struct {
+        RunState::Activity activity;
+        const char* line;
+    } cases[] = {
+        {RunState::Activity::Running, "Das Programm wird nach dem Ende des laufenden Berichts geschlossen.\n"},
+        {RunState::Activity::Uploading,
+         "Das Programm wird nach dem Ende der laufenden Übertragung geschlossen.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        f.WxMemoLog->Clear();
+        ASSERT_TRUE(f.runState.Begin(c.activity));
+        f.Close();
+        EXPECT_FALSE(f.IsBeingDeleted());
+        EXPECT_EQ(Log(), U8(c.line));
+        f.runState.End();
+        EXPECT_TRUE(f.runState.TakeHeldOverClose());
+    }
+}
+
 // A timer run's message boxes go to the log: a missing input folder does not
 // stop an unattended run, while the command shows its box.
 TEST_F(ReportRunFrame, TimerRunLogsMessageBoxes)

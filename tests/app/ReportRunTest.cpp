@@ -126,6 +126,7 @@ TEST_F(ReportRunTest, StartKindSourceAndImportResult)
                                         << " import " << static_cast<int>(c.imports));
         ReportRun fresh(settings, model, state, route, window, importer, clock);
         Reset();
+        reporter.Status(SiteWrittenStatus);   // what the run before left
         settings.Quelle = c.quelle;
         importer.result = c.imports;
 
@@ -136,6 +137,11 @@ TEST_F(ReportRunTest, StartKindSourceAndImportResult)
         if (written) {
             EXPECT_EQ(reporter.status, c.outcome == RunOutcome::Written ? SiteWrittenStatus : incomplete);
             EXPECT_EQ(reporter.log.EndsWith(incomplete + wxS("\n")), c.outcome == RunOutcome::Incomplete);
+        }
+        // Whatever started it, a failed run does not leave an earlier run's
+        // success in the status.
+        if (c.outcome == RunOutcome::ImportFailed) {
+            EXPECT_EQ(reporter.status + wxS(".\n"), kTimerImportFailed);
         }
         EXPECT_EQ(SiteWritten(), written);
         EXPECT_EQ(window.uploads, written ? 1 : 0);

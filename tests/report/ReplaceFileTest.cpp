@@ -61,8 +61,11 @@ TEST(ReplaceFile, FailureLeavesTheOldFileWhole)
     EXPECT_EQ("old chart", ReadBytes(path));
     EXPECT_EQ(std::vector<wxString>{wxS("chart.png")}, dir.Files());
 
+    TestLog().text.clear();
     EXPECT_FALSE(ReplaceFile(dir.Path() + wxS("/missing/chart.png"), "png"));
     EXPECT_TRUE(TestLog().text.Contains(wxS("missing/chart.png")));
+    // The temporary was never made: nothing to remove, nothing more to tell.
+    EXPECT_FALSE(TestLog().text.Contains(wxS(".chart.png.tmp"))) << TestLog().text;
 }
 
 // Writes to the full device itself fail; nothing is taken as written.
