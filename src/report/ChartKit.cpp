@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/region.h>
 
 #include "report/EditorAddress.h"
 #include "report/PngEncoder.h"
@@ -128,8 +129,9 @@ wxFont ChartKit::CreditFont()
     return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
 }
 
-ChartKit::ChartKit(int width, int height, const wxColour& background)
-    : w_(width), h_(height), rightUnitLeft_(width - Margin)
+ChartKit::ChartKit(int width, int height, const wxColour& background, CreditPlace credit,
+                   const wxString& rightUnit)
+    : w_(width), h_(height)
 {
     if (width <= 2 * Margin || height <= 2 * Margin)
         return;
@@ -147,6 +149,13 @@ ChartKit::ChartKit(int width, int height, const wxColour& background)
     dc_.Clear();
     dc_.SetPen(*wxBLACK_PEN);
     dc_.SetTextForeground(*wxBLACK);
+    creditBox_ = CreditBox(credit, rightUnit);
+    // Whatever the values, nothing runs into the credit line's place.
+    if (reserved_) {
+        wxRegion open(0, 0, w_, h_);
+        open.Subtract(creditBox_);
+        dc_.SetDeviceClippingRegion(open);
+    }
     dc_.DrawRectangle(Margin, Margin, w_ - 2 * Margin, h_ - 2 * Margin);
 }
 
@@ -208,8 +217,7 @@ void ChartKit::DrawLeftUnit(const wxString& text, int lift)
 void ChartKit::DrawRightUnit(const wxString& text, int lift)
 {
     const wxSize e = Extent(text);
-    rightUnitLeft_ = w_ - e.x / 2 - Margin;
-    dc_.DrawText(text, rightUnitLeft_, Margin - e.y - lift);
+    dc_.DrawText(text, w_ - e.x / 2 - Margin, Margin - e.y - lift);
 }
 
 void ChartKit::DrawAxisLabel(const wxString& text, double centreX)
@@ -224,28 +232,35 @@ void ChartKit::DrawCentred(const wxString& text, int y)
     dc_.DrawText(text, w_ / 2 - e.x / 2, y);
 }
 
-void ChartKit::CreditLine(CreditPlace place)
+wxRect ChartKit::CreditBox(CreditPlace place, const wxString& rightUnit)
 {
+    const wxSize e = Extent(wxString(EditorAddress), CreditFont());
+    switch (place) {
+    case CreditPlace::TopRight:
+        return wxRect(w_ - 2 - e.x, 0, e.x, e.y);
+    case CreditPlace::BottomRight:
+        return wxRect(w_ - 2 - e.x, h_ - e.y, e.x, e.y);
+    case CreditPlace::BelowTitle: {
+        // The title's row: one line of the body font at the top edge.
+        const int titleHeight = Extent(wxString(EditorAddress), BodyFont()).y;
+        const int unitLeft = rightUnit.empty() ? w_ - Margin
+                                               : w_ - Extent(rightUnit, BodyFont()).x / 2 - Margin;
+        return wxRect(unitLeft - 4 - e.x, titleHeight, e.x, e.y);
+    }
+    }
+    return wxRect();
+}
+
+void ChartKit::CreditLine()
+{
+    if (!ok_)
+        return;
+    dc_.DestroyClippingRegion();
     if (!shown_)
         return;
     dc_.SetFont(CreditFont());
     dc_.SetTextForeground(*wxBLACK);
-    const wxString text(EditorAddress);
-    const wxSize e = Extent(text);
-    switch (place) {
-    case CreditPlace::TopRight:
-        dc_.DrawText(text, w_ - 2 - e.x, 0);
-        break;
-    case CreditPlace::BottomRight:
-        dc_.DrawText(text, w_ - 2 - e.x, h_ - e.y);
-        break;
-    case CreditPlace::BelowTitle: {
-        // The title's row: one line of the body font at the top edge.
-        const int titleHeight = Extent(text, BodyFont()).y;
-        dc_.DrawText(text, rightUnitLeft_ - 4 - e.x, titleHeight);
-        break;
-    }
-    }
+    dc_.DrawText(wxString(EditorAddress), creditBox_.x, creditBox_.y);
 }
 
 bool ChartKit::Save(const wxString& path)

@@ -9,15 +9,16 @@
 class Reporter;
 
 // Where a chart kind has room for the credit line. Each place holds none of
-// that kind's texts, lines or bars; the credit line test measures it.
+// that kind's fixed texts; bars, lines and value texts that would run into
+// it (a value or an expectation beyond the scale, a negative value) are kept
+// out of it. The credit line test measures it with varied inputs.
 enum class CreditPlace {
     // The top rows: the day and cumulative charts set their titles 20 px down.
     TopRight,
     // Below the x labels, right of the centred bottom title (month chart).
     BottomRight,
     // Just below the title row, left of the right unit (year charts): their
-    // title and legend can fill the top and bottom rows. An expectation line
-    // above the scale (July's 31 days against June's 30) stays below it.
+    // title and legend can fill the top and bottom rows.
     BelowTitle,
 };
 
@@ -30,8 +31,11 @@ public:
 
     // Set-up: bitmap, body font, background brush, cleared surface, plot frame.
     // Check IsOk() before drawing: a size without room for the plot frame, or
-    // a bitmap the toolkit refuses, gives a kit that draws nothing.
-    ChartKit(int width, int height, const wxColour& background);
+    // a bitmap the toolkit refuses, gives a kit that draws nothing. The credit
+    // line's place is kept free from then on: nothing drawn reaches it until
+    // CreditLine. BelowTitle stands left of rightUnit, the chart's right unit.
+    ChartKit(int width, int height, const wxColour& background, CreditPlace credit,
+             const wxString& rightUnit = wxString());
     ~ChartKit();
     ChartKit(const ChartKit&) = delete;
     ChartKit& operator=(const ChartKit&) = delete;
@@ -61,10 +65,9 @@ public:
     void DrawAxisLabel(const wxString& text, double centreX);
     // Text centred on the chart's width with its top at y.
     void DrawCentred(const wxString& text, int y);
-    // The editor's address, small and black, in a corner that the chart kind
-    // leaves free at every size down to 400 x 300 (see CreditPlace). Draw it
-    // last: BelowTitle goes by where the right unit was drawn.
-    void CreditLine(CreditPlace place);
+    // The editor's address, small and black, in the place kept free for it
+    // (see CreditPlace), whole at every size down to 400 x 300. Draw it last.
+    void CreditLine();
     // Writes the PNG (replacing the file); false when that failed.
     bool Save(const wxString& path);
 
@@ -78,13 +81,24 @@ public:
         CreditLineOff() { shown_ = false; }
         ~CreditLineOff() { shown_ = true; }
     };
+    // While one of these lives, the credit line's place is not kept free:
+    // tests see where a chart's values would reach.
+    class CreditPlaceOpen {
+    public:
+        CreditPlaceOpen() { reserved_ = false; }
+        ~CreditPlaceOpen() { reserved_ = true; }
+    };
 
 private:
     wxSize Extent(const wxString& text, const wxFont& font);
 
+    // Where the credit line goes, for the place and right unit of the chart.
+    wxRect CreditBox(CreditPlace place, const wxString& rightUnit);
+
     static inline bool shown_ = true;
+    static inline bool reserved_ = true;
     int w_, h_;
-    int rightUnitLeft_;   // left edge of the right unit, once drawn
+    wxRect creditBox_;    // kept free for the credit line
     bool ok_ = false;
     wxBitmap bitmap_;
     wxMemoryDC dc_;

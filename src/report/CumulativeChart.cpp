@@ -72,7 +72,7 @@ bool DrawCumulativeCo2Chart(const Settings& settings, const YieldModel& model,
     const DoubleArray series = CumulativeSeries(settings, model, now);
     const double maximum = series.back();
 
-    ChartKit kit(settings.ImageWidth, settings.ImageHeight, settings.Grafikhintergrund);
+    ChartKit kit(settings.ImageWidth, settings.ImageHeight, settings.Grafikhintergrund, CreditPlace::TopRight);
     if (!kit.IsOk()) {
         reporter.Log(wxS("Fehler beim Speichern\n"));
         return false;
@@ -87,7 +87,7 @@ bool DrawCumulativeCo2Chart(const Settings& settings, const YieldModel& model,
     kit.DrawLeftUnit(wxS("MWh"));
     kit.DrawRightUnit(wxS("t CO2"));
 
-    kit.CreditLine(CreditPlace::TopRight);
+    kit.CreditLine();
     if (!kit.Save(path)) {
         reporter.Log(wxS("Fehler beim Speichern\n"));
         return false;

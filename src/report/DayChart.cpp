@@ -105,7 +105,7 @@ bool DayChart::Draw(Reporter* reporter)
     const TimeSpan span = ScanMinutes(series);
     const double maximum = ScanMaximum(series);
 
-    ChartKit kit(width, height, background.IsOk() ? background : *wxWHITE);
+    ChartKit kit(width, height, background.IsOk() ? background : *wxWHITE, CreditPlace::TopRight);
     if (!kit.IsOk())
         return SaveFailed(reporter);
     DrawHourGrid(kit, span);
@@ -135,7 +135,7 @@ bool DayChart::Draw(Reporter* reporter)
         unitHeight = kit.Extent(rightLabel).y;
     }
     DrawLegend(kit, unitHeight);
-    kit.CreditLine(CreditPlace::TopRight);
+    kit.CreditLine();
     return kit.Save(fileName) || SaveFailed(reporter);
 }
 

@@ -86,7 +86,7 @@ bool DrawDailyBarChart(const Settings& settings, const wxString& path, int width
     g.bar = g.slot - 0.25 * g.slot;
     const double maximum = *std::max_element(values.begin(), values.end());
 
-    ChartKit kit(width, height, settings.Grafikhintergrund);
+    ChartKit kit(width, height, settings.Grafikhintergrund, CreditPlace::BottomRight);
     if (!kit.IsOk()) {
         reporter.Log(wxS("Fehler beim Speichern der Datei.\n"));
         return false;
@@ -112,7 +112,7 @@ bool DrawDailyBarChart(const Settings& settings, const wxString& path, int width
         kit.DrawRightUnit(wxS("kWh/kWp"));
     DrawSummary(kit, expected, average, maximum);
 
-    kit.CreditLine(CreditPlace::BottomRight);
+    kit.CreditLine();
     if (!kit.Save(path)) {
         reporter.Log(wxS("Fehler beim Speichern der Datei.\n"));
         return false;

@@ -136,7 +136,9 @@ bool DrawYearChart(const Settings& settings, const DoubleArray& rawValues, const
         peak *= 30;
     const double maximum = std::max(peak, *std::max_element(values.begin(), values.end()));
 
-    ChartKit kit(width, height, settings.Grafikhintergrund);
+    const auto perKwp = KilowattPeakAxis(settings.Nennleistung);
+    const wxString rightUnit = perKwp ? wxS("kWh/kWp") : wxString();
+    ChartKit kit(width, height, settings.Grafikhintergrund, CreditPlace::BelowTitle, rightUnit);
     if (!kit.IsOk()) {
         reporter.Log(wxS("Fehler beim Speichern\n"));
         return false;
@@ -144,7 +146,6 @@ bool DrawYearChart(const Settings& settings, const DoubleArray& rawValues, const
     for (int m = 0; m < 12; ++m)
         kit.DrawAxisLabel(MonthName(m).Left(3), m * g.group + g.group / 2 + 40);
     DrawBars(kit, values, index, maximum, g, now);
-    const auto perKwp = KilowattPeakAxis(settings.Nennleistung);
     kit.DrawValueGrid(maximum, perKwp);
     DrawExpectationLines(kit, settings, dailyExpected, maximum, g.group);
 
@@ -152,13 +153,13 @@ bool DrawYearChart(const Settings& settings, const DoubleArray& rawValues, const
     dc.SetTextForeground(*wxBLACK);
     kit.DrawLeftUnit(wxS("kWh"));
     if (perKwp)
-        kit.DrawRightUnit(wxS("kWh/kWp"));
+        kit.DrawRightUnit(rightUnit);
     kit.DrawCentred(title, 0);
     dc.SetTextForeground(NamedColour(wxS("grey")));
     dc.DrawText(wxS("Verw"), 70, 40 - kit.Extent(wxS("Verw")).y);
     DrawLegend(kit, path, index, years, firstYear);
 
-    kit.CreditLine(CreditPlace::BelowTitle);
+    kit.CreditLine();
     if (!kit.Save(path)) {
         reporter.Log(wxS("Fehler beim Speichern\n"));
         return false;

@@ -62,7 +62,7 @@ TEST(Trunc, TowardZeroAndNeverFromANonFiniteValue)
 
 TEST(ChartKit, MapsValuesOntoThePlotFrame)
 {
-    ChartKit kit(600, 400, ChartBackground);
+    ChartKit kit(600, 400, ChartBackground, CreditPlace::TopRight);
     ASSERT_TRUE(kit.IsOk());
     EXPECT_EQ(360, kit.Row(0, 8));
     EXPECT_EQ(40, kit.Row(8, 8));
@@ -79,9 +79,9 @@ TEST(ChartKit, SetUpDrawsBackgroundFrameAndCredit)
     TempDir dir;
     const wxString path = dir.File(wxS("kit.png"));
     {
-        ChartKit kit(300, 200, ChartBackground);
+        ChartKit kit(300, 200, ChartBackground, CreditPlace::BottomRight);
         ASSERT_TRUE(kit.IsOk());
-        kit.CreditLine(CreditPlace::BottomRight);
+        kit.CreditLine();
         ASSERT_TRUE(kit.Save(path));
     }
     const wxImage image = LoadPng(path);
@@ -116,7 +116,7 @@ TEST(ChartKit, SizesWithoutRoomForTheFrameAreRefused)
         EXPECT_EQ(c.fits, ChartSizeFits(c.w, c.h, wxS("x.png"), &reporter)) << c.w << "x" << c.h;
         EXPECT_EQ(c.fits, reporter.log.empty()) << reporter.log;
         EXPECT_EQ(!c.fits, reporter.log.Contains(wxS("x.png")));
-        ChartKit kit(c.w, c.h, ChartBackground);
+        ChartKit kit(c.w, c.h, ChartBackground, CreditPlace::TopRight);
         EXPECT_EQ(c.fits, kit.IsOk());
     }
 }
@@ -124,7 +124,7 @@ TEST(ChartKit, SizesWithoutRoomForTheFrameAreRefused)
 TEST(ChartKit, SaveIntoAMissingFolderFails)
 {
     TempDir dir;
-    ChartKit kit(200, 200, ChartBackground);
+    ChartKit kit(200, 200, ChartBackground, CreditPlace::TopRight);
     EXPECT_FALSE(kit.Save(dir.Path() + wxS("/missing/chart.png")));
     EXPECT_TRUE(kit.Save(dir.File(wxS("chart.png"))));
 }
@@ -152,8 +152,10 @@ TEST(NamedColour, ComesFromTheToolkitsColourDatabase)
 }
 
 // Every chart kind, drawn with and without the credit line at 600 x 400 and
-// 400 x 300: the credit line must be whole inside the picture and stand where
-// the chart itself leaves only background.
+// 400 x 300, with the demo's values and with values that run into the
+// credit line's place (an expectation or a projection beyond the scale, a
+// day far below zero): the credit line must be whole inside the picture and
+// stand where the chart itself leaves only background.
 class CreditLineTest : public ::testing::TestWithParam<wxSize> {
 protected:
     CreditLineTest() : settings(ChartSettings(dir.Path(), Date(1, 6, 2012)))
@@ -172,11 +174,13 @@ protected:
 
     using Drawing = std::function<wxString()>;   // draws a chart, returns its path
 
-    wxString Month(double scale)
+    wxString Month(double scale, double lastDay = 0)
     {
         DoubleArray values;
         for (int d = 0; d < 30; ++d)
             values.push_back(scale * (4 + (d * 7) % 19));
+        if (lastDay != 0)
+            values.back() = lastDay;
         const wxString path = dir.File(wxS("202609.png"));
         EXPECT_TRUE(DrawDailyBarChart(settings, path, W(), H(), values,
                                       {wxS("Dag"), wxS("kWh"), wxS("September 2026")}, 12 * scale, 30, 13,
@@ -186,13 +190,33 @@ protected:
 
     wxString Year(size_t years, unsigned index, bool daily, const char* name, const char* title, double scale = 1)
     {
+        return YearOf(settings, now, years, index, daily, name, title, scale);
+    }
+    // The same with settings and a time of their own; the value of the
+    // current month (index) is the chart's highest.
+    wxString YearOf(const Settings& s, const wxDateTime& at, size_t years, unsigned index, bool daily,
+                    const char* name, const char* title, double scale = 1)
+    {
         DoubleArray values;
         for (size_t i = 0; i < 12 * years; ++i)
             values.push_back(scale * (100 + double((i * 53) % 500)));
+        if (index < values.size())
+            values[index] = scale * 599;
         const wxString path = dir.File(wxString::FromAscii(name));
-        EXPECT_TRUE(DrawYearChart(settings, values, path, wxString::FromAscii(title), index, daily,
-                                  2027 - int(years), now, reporter));
+        EXPECT_TRUE(DrawYearChart(s, values, path, wxString::FromAscii(title), index, daily,
+                                  2027 - int(years), at, reporter));
         return path;
+    }
+    // The settings with August's expectation raised just above the year
+    // charts' scale (30 days of July's 20 kWh, the values' 599 below it), so
+    // that its line runs 21 px below the top edge, through the rows below
+    // the title.
+    Settings AugustHighest(double nennleistung) const
+    {
+        Settings s = settings;
+        s.Sollwert[7] = (H() - 40 - 21.0) * 600 / (H() - 80) / 31;
+        s.Nennleistung = nennleistung;
+        return s;
     }
 
     static Series Curve(unsigned first, unsigned last, double peak, const char* colour, const char* name)
@@ -227,13 +251,34 @@ protected:
         return path;
     }
 
-    std::vector<std::pair<const char*, Drawing>> Kinds()
+    struct Kind {
+        const char* name;
+        Drawing draw;
+        bool reaches = false;   // its values run into the credit line's place unless it is kept free
+    };
+    std::vector<Kind> Kinds()
     {
         const wxString overlay = wxS("Dag  verloop 14.06.2026   Vergeleken met 02.06.2026");
         const wxString compare = wxS("  Vergelijking omvormers op 14.06.2026");
+        const char* const archive = "Archief  alle Jaren";
         return {
             {"month", [=] { return Month(1); }},
             {"month of 1e6 kWh days", [=] { return Month(1e5); }},
+            {"month whose last day is far below zero", [=] { return Month(1, -1e4); }, true},
+            {"current year, August expected highest",
+             [=] { return YearOf(AugustHighest(4.8), now, 1, 11, false, "2026.png", "Jaar  overzicht 2026"); },
+             true},
+            {"current year without nominal power, August expected highest",
+             [=] { return YearOf(AugustHighest(0), now, 1, 11, false, "2026.png", "Jaar  overzicht 2026"); },
+             true},
+            {"archive of 15 years, August expected highest",
+             [=] { return YearOf(AugustHighest(4.8), now, 15, YearColourMode, false, "archiv.png", archive); },
+             true},
+            {"current year, September projected beyond the scale",
+             [=] {
+                 return YearOf(settings, Date(14, 9, 2026, 10), 1, 8, false, "2026.png", "Jaar  overzicht 2026");
+             },
+             true},
             {"current year", [=] { return Year(1, 11, false, "2026.png", "Jaar  overzicht 2026"); }},
             {"past year", [=] { return Year(1, YearColourMode, false, "2025.png", "Jaar  overzicht 2025"); }},
             {"archive of 15 years",
@@ -281,15 +326,17 @@ TEST_P(CreditLineTest, StandsOnBackgroundOnlyInEveryChartKind)
 {
     const wxRect ink = TextInk(wxString(EditorAddress), 8);
     const wxSize extent = TextSize(wxString(EditorAddress), 8);
-    for (const auto& kind : Kinds()) {
-        SCOPED_TRACE(testing::Message() << kind.first << " at " << W() << " x " << H());
-        const wxImage with = LoadPng(kind.second());
-        wxImage without;
+    for (const Kind& kind : Kinds()) {
+        SCOPED_TRACE(testing::Message() << kind.name << " at " << W() << " x " << H());
+        const wxImage with = LoadPng(kind.draw());
+        wxImage without, open;
         {
             ChartKit::CreditLineOff off;
-            without = LoadPng(kind.second());
+            without = LoadPng(kind.draw());
+            ChartKit::CreditPlaceOpen anywhere;
+            open = LoadPng(kind.draw());
         }
-        ASSERT_TRUE(with.IsOk() && without.IsOk());
+        ASSERT_TRUE(with.IsOk() && without.IsOk() && open.IsOk());
         // The credit line is all that differs, and all of its ink is there.
         const wxRect credit = DiffBox(with, without);
         EXPECT_EQ(ink.GetSize(), credit.GetSize());
@@ -300,6 +347,13 @@ TEST_P(CreditLineTest, StandsOnBackgroundOnlyInEveryChartKind)
         EXPECT_TRUE(InkBox(without, box, ChartBackground).IsEmpty())
             << "chart ink at " << InkBox(without, box, ChartBackground).x << ","
             << InkBox(without, box, ChartBackground).y << " under the credit line at " << box.x << "," << box.y;
+        // Keeping the place free takes nothing from a chart whose values keep
+        // away from it; the other inputs do run into it.
+        if (kind.reaches) {
+            EXPECT_FALSE(InkBox(open, box, ChartBackground).IsEmpty()) << "the values do not reach the place";
+        } else {
+            EXPECT_TRUE(DiffBox(open, without).IsEmpty());
+        }
     }
     EXPECT_EQ(wxString(), reporter.log);
 }

@@ -65,7 +65,7 @@ TEST(ReplaceFile, FailureLeavesTheOldFileWhole)
     EXPECT_FALSE(ReplaceFile(dir.Path() + wxS("/missing/chart.png"), "png"));
     EXPECT_TRUE(TestLog().text.Contains(wxS("missing/chart.png")));
     // The temporary was never made: nothing to remove, nothing more to tell.
-    EXPECT_FALSE(TestLog().text.Contains(wxS(".chart.png.tmp"))) << TestLog().text;
+    EXPECT_FALSE(TestLog().text.Contains(wxS("removed"))) << TestLog().text;
 }
 
 // Writes to the full device itself fail; nothing is taken as written.
