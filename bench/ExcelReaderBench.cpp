@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <freexl.h>
 
+#include "ProgramTempDir.h"
 #include "excel/WorkbookTables.h"
 
 namespace {
@@ -25,7 +26,8 @@ const double kGoal = 5.0;
 const std::string& Workbook()
 {
     static const std::string path = [] {
-        const std::string file = "/tmp/heliovane_bench_60000x5.xls";
+        // In a folder of this run's own: another run may be writing its copy.
+        const std::string file = ProgramTempDir() + "/bench_60000x5.xls";
         const std::string command =
             "/usr/bin/python3 - '" + file + "' <<'PY'\n"
             "import datetime, sys, xlwt\n"

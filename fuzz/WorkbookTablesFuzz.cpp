@@ -11,16 +11,12 @@
 #include "excel/WorkbookTables.h"
 
 namespace {
+// The file each input is written to, in the working folder (the fuzzer's
+// build folder, where its findings land too), and removed after it is read:
+// the fuzzer may end without running exit handlers.
 const std::string& InputPath()
 {
-    static const std::string path = [] {
-        char name[] = "/tmp/workbook_fuzz_XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0)
-            abort();
-        close(fd);
-        return std::string(name);
-    }();
+    static const std::string path = "workbook_fuzz_input_" + std::to_string(getpid()) + ".xls";
     return path;
 }
 }
@@ -34,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fclose(file);
     WorkbookTables tables;
     tables.Load(InputPath());
+    unlink(InputPath().c_str());
     return 0;
 }

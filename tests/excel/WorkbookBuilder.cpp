@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ProgramTempDir.h"
+
 Bytes& Bytes::U8(unsigned v)
 {
     data += static_cast<char>(v & 0xFF);
@@ -278,10 +280,7 @@ std::vector<int32_t> CompoundFileBuilder::StreamSectors(const std::string& name)
 std::string WriteTempFile(const std::string& name, const std::string& bytes)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string dir = ::testing::TempDir();
-    if (!dir.empty() && dir.back() != '/')
-        dir += '/';
-    const std::string path = dir + "excel_" + std::string(test ? test->name() : "t") + "_" + name;
+    const std::string path = ProgramTempDir() + "/" + std::string(test ? test->name() : "t") + "_" + name;
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)

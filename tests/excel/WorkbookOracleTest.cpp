@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProgramTempDir.h"
 #include "excel/WorkbookTables.h"
 
 namespace {
@@ -206,16 +207,15 @@ void ExpectAsOracleReads(const std::string& path)
     }
 }
 
-// The xlwt workbooks, written once per test process into a folder of its own
-// (ctest runs the tests side by side) and removed when the process ends.
+// The xlwt workbooks, written once per test process into its own folder
+// (ctest runs the tests side by side), which goes when the process ends.
 class XlwtWorkbooks
 {
 public:
-    XlwtWorkbooks() : dir(testing::TempDir() + "/excel_xlwt_workbooks_" + std::to_string(getpid()))
+    XlwtWorkbooks() : dir(ProgramTempDir() + "/xlwt_workbooks")
     {
         RunCommand("/usr/bin/python3 " + kFixtures + "/xlwt_workbooks.py '" + dir + "'");
     }
-    ~XlwtWorkbooks() { RunCommand("rm -rf '" + dir + "'"); }
     const std::string dir;
 };
 

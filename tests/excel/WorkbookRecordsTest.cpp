@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProgramTempDir.h"
 #include "WorkbookBuilder.h"
 #include "excel/CException.h"
 #include "excel/CExcelBook.h"
@@ -431,7 +432,7 @@ TEST(WorkbookRecords, SecondLoadAppendsAndAFailedOneKeepsTheTables)
 
 TEST(WorkbookRecords, LoadLeavesTheLastPayloadInTmpSst)
 {
-    const std::string folder = testing::TempDir() + "/excel_sst_dump";
+    const std::string folder = ProgramTempDir() + "/sst_dump";
     ASSERT_EQ(system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "/tmp'").c_str()), 0);
     const std::string payload = Bytes().U32(2).U32(2).U16(2).U8(0).Text("ab").U16(1).U8(0).Text("\n");
     CompoundFileBuilder builder;

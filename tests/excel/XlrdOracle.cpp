@@ -6,7 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
+
+#include "ProgramTempDir.h"
 
 namespace {
 
@@ -41,7 +44,8 @@ CByteBuffer MakeWorkbookStream(const RecordWriter& globals, const RecordWriter& 
 
 std::vector<std::string> XlrdFacts(const CByteBuffer& stream)
 {
-    char path[] = "/tmp/heliovane-xlrd-XXXXXX";
+    std::string scratch = ProgramTempDir() + "/xlrd-XXXXXX";
+    char* path = scratch.data();
     int fd = mkstemp(path);
     if (fd < 0)
         return {"error: no scratch file"};
