@@ -1,5 +1,8 @@
 #include "net/CurlHttpFetcher.h"
 
+#include <cstdlib>
+#include <strings.h>
+
 #include "net/CurlTransfer.h"
 
 namespace {
@@ -42,6 +45,21 @@ struct Answer {
     bool tooLarge = false;
 };
 
+// Room for a body of the length the headers announce, within the cap: a
+// body of megabytes then takes its size once, not up to twice that as a
+// growing text does.
+void ReserveAnnounced(const std::string& header, Answer& answer)
+{
+    static const char kName[] = "content-length:";
+    if (header.size() < sizeof kName - 1 ||
+        strncasecmp(header.c_str(), kName, sizeof kName - 1) != 0)
+        return;
+    char* end = nullptr;
+    const unsigned long long length = std::strtoull(header.c_str() + sizeof kName - 1, &end, 10);
+    if (end != header.c_str() + sizeof kName - 1 && length <= answer.maxBody)
+        answer.body.reserve(static_cast<size_t>(length));
+}
+
 size_t TakeHeader(char* data, size_t size, size_t count, void* user)
 {
     Answer& answer = *static_cast<Answer*>(user);
@@ -58,6 +76,8 @@ size_t TakeHeader(char* data, size_t size, size_t count, void* user)
         answer.headersEnded = false;   // a status line: the headers of a next answer
     else if (line == "\r\n" || line == "\n")
         answer.headersEnded = true;
+    else
+        ReserveAnnounced(line, answer);
     return n;
 }
 

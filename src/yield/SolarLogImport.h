@@ -1,5 +1,5 @@
 #pragma once
-#include <wx/arrstr.h>
+#include <string>
 #include <wx/datetime.h>
 #include <wx/string.h>
 
@@ -8,10 +8,11 @@ class Reporter;
 struct Settings;
 struct YieldModel;
 
-// Fetches one file and cuts it into its non-empty lines (carriage returns
-// stay). False, with a log line, when nothing usable arrived; lines is then
-// left as it was.
-bool ReadUrlLines(HttpFetcher& fetcher, const wxString& address, wxArrayString& lines,
+// Fetches one file into bytes (the logger's text, Windows-1252, read line by
+// line: cut at "\n", empty lines dropped, carriage returns kept) and logs how
+// many lines it has. False, with a log line, when nothing usable arrived;
+// bytes is then left as it was.
+bool ReadUrlLines(HttpFetcher& fetcher, const wxString& address, std::string& bytes,
                   Reporter& reporter);
 
 // Imports the day yields from the data logger's days.csv below

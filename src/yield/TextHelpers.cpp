@@ -168,28 +168,35 @@ long long CellDateReader::OffsetAt(long long utcDay)
     return offset;
 }
 
+bool CellDateReader::Convert(int year, wxDateTime::Month month, int day, int hour, int minute,
+                             wxDateTime& out)
+{
+    if (year < 1971 || year > 2037)
+        return false;
+    const long long wall = DayKey(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60;
+    const long long offset = OffsetAt(DayKey(year, month, day));
+    const long long utc = wall - offset;
+    const long long utcDay = FloorDiv(utc, kSecondsPerDay);
+    // One offset from the day before to the day after: the wall time is
+    // neither skipped nor repeated, so every way of converting it agrees.
+    bool steady = offset != kNoOffset;
+    for (long long d = utcDay - 1; steady && d <= utcDay + 2; ++d)
+        steady = OffsetAt(d) == offset;
+    if (!steady)
+        return false;
+    out = wxDateTime(wxLongLong(utc) * 1000);
+    return true;
+}
+
 bool CellDateReader::Read(const wxString& text, bool withTime, wxDateTime& out, long long& dayKey)
 {
     CellDateFields f;
     const CellDateScan scan = ScanCellDate(text, withTime, f);
     if (scan == CellDateScan::NoDate)
         return false;
-    if (scan == CellDateScan::Date && f.year >= 1971 && f.year <= 2037) {
-        const long long day = DayKey(f.year, f.month, f.day);
-        const long long wall = day * kSecondsPerDay + f.hour * 3600 + f.minute * 60;
-        const long long offset = OffsetAt(day);
-        const long long utc = wall - offset;
-        const long long utcDay = FloorDiv(utc, kSecondsPerDay);
-        // One offset from the day before to the day after: the wall time is
-        // neither skipped nor repeated, so every way of converting it agrees.
-        bool steady = offset != kNoOffset;
-        for (long long d = utcDay - 1; steady && d <= utcDay + 2; ++d)
-            steady = OffsetAt(d) == offset;
-        if (steady) {
-            out = wxDateTime(wxLongLong(utc) * 1000);
-            dayKey = day;
-            return true;
-        }
+    if (scan == CellDateScan::Date && Convert(f.year, f.month, f.day, f.hour, f.minute, out)) {
+        dayKey = DayKey(f.year, f.month, f.day);
+        return true;
     }
     wxDateTime parsed;
     wxString::const_iterator end;

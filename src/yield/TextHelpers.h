@@ -55,6 +55,10 @@ int DaysBetween(const wxDateTime& a, const wxDateTime& b);
 class CellDateReader {
 public:
     bool Read(const wxString& text, bool withTime, wxDateTime& out, long long& dayKey);
+    // The local time of a date and time of day already read from a text (the
+    // data logger's lines), by the same arithmetic; false where Read would
+    // ask ParseFormat, which the caller then does.
+    bool Convert(int year, wxDateTime::Month month, int day, int hour, int minute, wxDateTime& out);
 
 private:
     long long OffsetAt(long long utcDay);

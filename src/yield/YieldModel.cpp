@@ -205,13 +205,19 @@ int SelectDayPoints(const PointArray& source, const wxDateTime& day, PointArray&
 double DayEnergy(const PointArray& points, const wxDateTime& day)
 {
     PointArray selected;
-    const int s = SelectDayPoints(points, day, selected);
+    SelectDayPoints(points, day, selected);
+    return DayEnergy(selected);
+}
+
+double DayEnergy(const PointArray& dayPoints)
+{
+    const size_t s = dayPoints.size();
     if (s < 3)
         return 0;
     double energy = 0;
-    for (int j = 1; j < s; ++j) {
-        const Point& a = selected[static_cast<size_t>(j - 1)];
-        const Point& b = selected[static_cast<size_t>(j)];
+    for (size_t j = 1; j < s; ++j) {
+        const Point& a = dayPoints[j - 1];
+        const Point& b = dayPoints[j];
         energy += (double(b.minuteOfDay) - double(a.minuteOfDay)) * (b.value + a.value) * 0.5;
     }
     return energy / 60;

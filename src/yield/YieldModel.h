@@ -107,6 +107,8 @@ private:
 
 // kWh of one day's readings by the trapezoid rule; 0 for fewer than 3 readings.
 double DayEnergy(const PointArray& points, const wxDateTime& day);
+// The same for one day's readings as SelectDayPoints gives them.
+double DayEnergy(const PointArray& dayPoints);
 
 // Recomputes the best day of each calendar month up to yesterday.
 void UpdateTopDays(YieldModel& model, const wxDateTime& inbetriebnahme, const wxDateTime& now);

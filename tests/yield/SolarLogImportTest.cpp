@@ -5,11 +5,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 #include <wx/filename.h>
 
+#include "FormerSolarLogImport.h"
 #include "HttpFetcherOddServer.h"
 #include "PythonPeer.h"
 #include "RecordingReporter.h"
@@ -563,6 +565,176 @@ TEST_F(SolarLogImportTest, NeverLogsTheUserAndPasswordOfTheAddress)
             EXPECT_FALSE(text.Contains(wxS("Geheim99"))) << text;
             EXPECT_FALSE(text.Contains(wxS("anna"))) << text;
         }
+    }
+}
+
+
+// Logger files near the logger's form, made from a seed: well-formed lines
+// and lines with a character dropped, doubled, replaced or added; dates of
+// the days the import looks at and others, out of range too; numbers that
+// are not finite or not numbers; CR LF or LF; one to three inverters, or a
+// header without "Pac".
+class LoggerFiles {
+public:
+    explicit LoggerFiles(unsigned seed) : random_(seed) {}
+
+    // days.csv: two heading lines, then days from near `newest` backwards.
+    std::string Days(const wxDateTime& newest)
+    {
+        std::string text = Below(4) ? "#SolarLog Tageswerte" + End() : "";
+        text += "Datum;Uhrzeit;Etag;Etag1" + End();
+        const int lines = Below(60);
+        for (int i = 0; i < lines; ++i) {
+            const wxDateTime day = newest - wxDateSpan::Days(Below(3) ? i / 2 : Below(400) - 20);
+            std::string line = Field(day.GetDay(), Below(4) ? 2 : Below(3)) + "." +
+                               Field(day.GetMonth() + 1, Below(4) ? 2 : Below(3)) + "." +
+                               Field(Below(8) ? day.GetYear() % 100 : Below(120), Below(4) ? 2 : Below(3)) +
+                               ";00:00;" + Number() + ";" + Number();
+            text += Edited(line) + End();
+        }
+        // The oldest line at the edges of the two-digit years.
+        static const char* const years[] = {"00", "30", "31", "99", "90"};
+        if (Below(3) == 0)
+            text += std::string("01.01.") + years[Below(5)] + ";00:00;5" + End();
+        return text;
+    }
+
+    // A minute file of day: the "#" line, the header, readings.
+    std::string Minutes(const wxDateTime& day, int everyMinutes)
+    {
+        const int inverters = 1 + Below(3);
+        std::string text = (Below(10) ? "#SolarLog Minutenwerte" : "SolarLog") + End();
+        std::string header = "Datum;Uhrzeit";
+        const bool pac = Below(8) != 0;
+        for (int k = 1; k <= inverters; ++k)
+            header += ";Status" + std::to_string(k) + (pac ? ";Pac" : ";P") + std::to_string(k) +
+                      ";Pdc" + std::to_string(k) + ";Udc" + std::to_string(k);
+        text += header + End();
+        const std::string date = std::string(day.Format(wxS("%d.%m.%y")).utf8_str());
+        for (int minute = Below(everyMinutes); minute < 24 * 60; minute += everyMinutes) {
+            std::string line = date + ";" + Field(minute / 60, Below(6) ? 2 : 1) + ":" +
+                               Field(minute % 60, 2);
+            const int groups = Below(8) ? inverters : Below(5);
+            for (int k = 0; k < groups; ++k)
+                line += ";" + std::to_string(Below(3)) + ";" + Number() + ";" + Number() + ";" +
+                        std::to_string(300 + Below(100));
+            if (Below(12) == 0)
+                line += ";";
+            text += Edited(line) + End();
+        }
+        return text;
+    }
+
+private:
+    int Below(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+
+    std::string End() { return crlf_ ? "\r\n" : "\n"; }
+
+    static std::string Field(int value, int width)
+    {
+        std::string s = std::to_string(value);
+        while (static_cast<int>(s.size()) < width)
+            s.insert(0, "0");
+        return s;
+    }
+
+    std::string Number()
+    {
+        static const char* const odd[] = {"", " ", "nan", "inf", "1e999", "-0", "0x1A", "12,5",
+                                          " 7", "4e2", ".5", "-", "abc", "\t3"};
+        if (Below(10) == 0)
+            return odd[Below(14)];
+        return std::to_string(Below(6000));
+    }
+
+    std::string Edited(std::string s)
+    {
+        static const std::string junk = "0123456789.;: \r\t#xP-e";
+        for (int edits = Below(5) == 0 ? 1 + Below(2) : 0; edits > 0 && !s.empty(); --edits) {
+            const size_t at = static_cast<size_t>(Below(static_cast<int>(s.size())));
+            switch (Below(4)) {
+            case 0: s.erase(at, 1); break;
+            case 1: s.insert(at, 1, s[at]); break;
+            case 2: s[at] = junk[static_cast<size_t>(Below(static_cast<int>(junk.size())))]; break;
+            default: s.insert(at, 1, junk[static_cast<size_t>(Below(static_cast<int>(junk.size())))]); break;
+            }
+        }
+        return s;
+    }
+
+    std::mt19937 random_;
+    bool crlf_ = random_() % 2 == 0;
+};
+
+// Both imports, the present and the former (every line a text of its own,
+// every date through ParseFormat), on the same files and settings.
+void ExpectSameAsTheFormerImport(const Settings& settings, const YieldModel& model,
+                                 const wxDateTime& now)
+{
+    Settings present = settings, earlier = settings;
+    YieldModel presentModel = model, earlierModel = model;
+    RecordingReporter presentLog, earlierLog;
+    CurlHttpFetcher fetcher(5);
+    const bool ok = ImportSolarLog(present, presentModel, now, presentLog, fetcher);
+    const bool wasOk = former::ImportSolarLog(earlier, earlierModel, now, earlierLog, fetcher);
+    EXPECT_EQ(ok, wasOk);
+    EXPECT_EQ(presentLog.log, earlierLog.log);
+    EXPECT_EQ(present.Inbetriebnahme, earlier.Inbetriebnahme);
+    EXPECT_EQ(present.Expert, earlier.Expert);
+    ExpectSameModel(presentModel, earlierModel);
+    ASSERT_EQ(presentModel.inverterPoints.size(), earlierModel.inverterPoints.size());
+    for (size_t k = 0; k < presentModel.inverterPoints.size(); ++k) {
+        const PointArray& a = presentModel.inverterPoints[k];
+        const PointArray& b = earlierModel.inverterPoints[k];
+        ASSERT_EQ(a.size(), b.size()) << "inverter " << k;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].when, b[i].when) << "inverter " << k << " reading " << i;
+            EXPECT_EQ(a[i].value, b[i].value) << "inverter " << k << " reading " << i;
+        }
+    }
+}
+
+// The import reads the logger's files as bytes, line by line, with dates by
+// arithmetic; it must read them as it did when every line was a text of its
+// own and every date went through ParseFormat: the same days, readings,
+// start date, today's yield and log, line for line. Files from seeds, and
+// the days of both summer-time changes read every five minutes.
+TEST_F(SolarLogImportTest, ReadsTheFilesAsTheFormerLineByLineImport)
+{
+    settings_.Daily = true;
+    settings_.Spar = true;
+    settings_.Spartage = 3;
+    settings_.Top = true;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        LoggerFiles files(seed);
+        const wxDateTime now = Date(10, 6, 2026, 14, 30) - wxDateSpan::Days(static_cast<int>(seed % 7));
+        Serve("days.csv", files.Days(now));
+        for (int back = 0; back <= 3; ++back) {
+            const wxDateTime day = now - wxDateSpan::Days(back);
+            Serve(std::string(day.Format(wxS("min%y%m%d.csv")).utf8_str()), files.Minutes(day, 37));
+        }
+        ExpectSameAsTheFormerImport(settings_, model_, now);
+        if (HasFailure())
+            break;
+    }
+    for (const wxDateTime& now : {Date(30, 3, 2026, 12), Date(26, 10, 2026, 12)}) {
+        SCOPED_TRACE(now.FormatISOCombined().utf8_str().data());
+        LoggerFiles files(7);
+        std::string days = "#\nDatum;Uhrzeit;Etag\n";
+        for (int back = 0; back <= 5; ++back)
+            days += std::string((now - wxDateSpan::Days(back)).Format(wxS("%d.%m.%y;00:00;1000\n")).utf8_str());
+        Serve("days.csv", days);
+        for (int back = 0; back <= 3; ++back) {
+            const wxDateTime day = now - wxDateSpan::Days(back);
+            std::string text = "#\nDatum;Uhrzeit;Status1;Pac1\n";
+            for (int minute = 0; minute < 24 * 60; minute += 5)
+                text += std::string(day.Format(wxS("%d.%m.%y;")).utf8_str()) +
+                        std::string(wxString::Format(wxS("%02d:%02d;0;%d\n"), minute / 60, minute % 60,
+                                                     minute).utf8_str());
+            Serve(std::string(day.Format(wxS("min%y%m%d.csv")).utf8_str()), text);
+        }
+        ExpectSameAsTheFormerImport(settings_, model_, now);
     }
 }
 
