@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 
 #include "net/CurlTransfer.h"
 #include "yield/Encoding.h"
@@ -12,6 +13,8 @@ namespace {
 constexpr size_t kMaxReplyLength = 200;
 constexpr size_t kMaxRepliesPerCommand = 4;
 constexpr size_t kMaxExchanges = 16;
+// A listing of one file is a line; a longer one is not read on.
+constexpr size_t kMaxListingBytes = 64 * 1024;
 // A data connection slower than this for a whole wait counts as stalled.
 constexpr long kSlowestBytesPerSecond = 512;
 
@@ -96,6 +99,47 @@ size_t ReadSource(char* buffer, size_t size, size_t count, void* user)
     source.bytes->copy(buffer, n, source.sent);
     source.sent += n;
     return n;
+}
+
+size_t TakeListing(char* data, size_t size, size_t count, void* user)
+{
+    std::string& listing = *static_cast<std::string*>(user);
+    const size_t n = size * count;
+    if (listing.size() + n > kMaxListingBytes)
+        return 0;   // ends the transfer
+    listing.append(data, n);
+    return n;
+}
+
+bool AllDigits(const std::string& text)
+{
+    return !text.empty() && text.size() <= 18 &&
+           text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The size of name in a listing of it: the line that ends with the name, in
+// the Unix form ("-rw-r--r-- 1 user group SIZE Mon DD HH:MM name") or the
+// DOS form ("MM-DD-YY HH:MMAM SIZE name"); -1 when no single line says.
+long long ListedSize(const std::string& listing, const std::string& name)
+{
+    long long size = -1;
+    int lines = 0;
+    std::istringstream in(listing);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty() || w.back() != name)
+            continue;
+        ++lines;
+        if (w.size() >= 9 && w[0][0] == '-' && AllDigits(w[4]))
+            size = std::stoll(w[4]);
+        else if (w.size() == 4 && AllDigits(w[2]))
+            size = std::stoll(w[2]);
+    }
+    return lines == 1 ? size : -1;
 }
 
 // The ftp://host:port prefix of every address; empty when the server
@@ -266,6 +310,7 @@ struct CurlFtpClient::Request {
     bool inFolder = true;                // false: only log in
     std::string name;                    // stored under this name, when upload is set
     const std::string* upload = nullptr;
+    std::string* listing = nullptr;      // receives the listing of name (LIST name)
     std::vector<std::string> commands;   // sent in the folder, after the store
 };
 
@@ -341,7 +386,8 @@ FtpResult CurlFtpClient::Store(const wxString& name, const std::string& bytes)
     Request send;
     send.name = temporary;
     send.upload = &bytes;
-    send.commands = {"*SIZE " + temporary};
+    if (!noSizeCommand_)
+        send.commands = {"*SIZE " + temporary};
     result = Run(send);
     result.replies = dialogue_->RepliesTo("STOR");
     if (result.outcome == FtpOutcome::Lost)
@@ -354,7 +400,9 @@ FtpResult CurlFtpClient::Store(const wxString& name, const std::string& bytes)
         Remove(temporary);   // a part of it, or an earlier upload's
         return result;
     }
-    const long long size = dialogue_->ToldSize();
+    const long long size = StoredSize(temporary, result);
+    if (result.outcome == FtpOutcome::Lost)
+        return result;
     if (size >= 0 && static_cast<unsigned long long>(size) != bytes.size()) {
         WrongSize(size, bytes.size(), result);
         Remove(temporary);
@@ -439,7 +487,8 @@ FtpResult CurlFtpClient::StoreInPlace(const std::string& name, const std::string
     Request send;
     send.name = name;
     send.upload = &bytes;
-    send.commands = {"*SIZE " + name};
+    if (!noSizeCommand_)
+        send.commands = {"*SIZE " + name};
     for (const std::string& command : RemoveCommands(temporary))
         send.commands.push_back(command);
     FtpResult result = Run(send);
@@ -454,13 +503,41 @@ FtpResult CurlFtpClient::StoreInPlace(const std::string& name, const std::string
     }
     if (!result.Done())
         return result;
-    const long long size = dialogue_->ToldSize();
+    const long long size = StoredSize(name, result);
+    if (result.outcome == FtpOutcome::Lost)
+        return result;
     if (size >= 0 && static_cast<unsigned long long>(size) != bytes.size()) {
         WrongSize(size, bytes.size(), result);
         return result;
     }
     inPlace_ = inPlace_ || forEveryFile;
     return result;
+}
+
+// The size of a file just stored, as the server tells it: the SIZE asked
+// with the store, or, on a server without SIZE, the file's line in a
+// listing; -1 when it tells neither. A connection lost meanwhile makes the
+// result Lost.
+long long CurlFtpClient::StoredSize(const std::string& name, FtpResult& result)
+{
+    if (!noSizeCommand_) {
+        const long long told = dialogue_->ToldSize();
+        const int code = dialogue_->CodeOf("SIZE");
+        if (told >= 0 || (code != 500 && code != 502 && code != 504))
+            return told;
+        noSizeCommand_ = true;   // a server without SIZE: its listing tells
+    }
+    std::string listing;
+    Request list;
+    list.name = name;
+    list.listing = &listing;
+    const FtpResult listed = Run(list);
+    if (listed.outcome == FtpOutcome::Lost) {
+        result.outcome = FtpOutcome::Lost;
+        result.why = listed.why;
+        return -1;
+    }
+    return listed.Done() ? ListedSize(listing, name) : -1;
 }
 
 void CurlFtpClient::Remove(const std::string& name)
@@ -553,6 +630,10 @@ FtpResult CurlFtpClient::Run(const Request& request)
         curl_easy_setopt(easy, CURLOPT_READFUNCTION, ReadSource);
         curl_easy_setopt(easy, CURLOPT_READDATA, &source);
         curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes));
+    } else if (request.listing) {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, ("LIST " + request.name).c_str());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, TakeListing);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.listing);
     } else {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     }

@@ -20,8 +20,8 @@ struct FtpAccount {
 // bounded by waitSeconds, and replies are read with a bounded size.
 //
 // A file is sent under a hidden temporary name in the same folder; where the
-// server tells its size (SIZE), a different size fails the file and the
-// temporary goes. Then it is renamed over the old file. Where a server will
+// server tells its size (SIZE, or the listing where it has no SIZE), a
+// different size fails the file and the temporary goes. Then it is renamed over the old file. Where a server will
 // not rename over a file, the old one is deleted just before the rename.
 // Where it refuses the hidden name, renames nothing, or will not rename onto
 // this name, the file is stored under its own name as a plain store does
@@ -66,6 +66,7 @@ private:
     FtpResult RunRename(const std::string& from, const std::string& to, Delete del);
     FtpResult StoreInPlace(const std::string& name, const std::string& temporary,
                            const std::string& bytes, FtpResult earlier, bool forEveryFile);
+    long long StoredSize(const std::string& name, FtpResult& result);
     void Remove(const std::string& name);
     std::vector<std::string> RemoveCommands(const std::string& name) const;
     void AddRefusals(FtpResult& result) const;
@@ -83,5 +84,6 @@ private:
     PathForm pathForm_ = PathForm::Unknown;   // what RNFR, RNTO and DELE take
     bool renamed_ = false;   // a rename worked in this folder
     bool inPlace_ = false;   // this folder takes files only under their own names
+    bool noSizeCommand_ = false;   // the server knows no SIZE
     bool lost_ = false;
 };

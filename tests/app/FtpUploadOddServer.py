@@ -24,6 +24,8 @@ modes:
                     no path
   tls-only          refuses every login without TLS (530), with a reply that
                     says so
+  no-size           knows no SIZE command (502): only its listing tells a size
+  no-size-stores-nothing  both of the above
   plain             behaves
 """
 import logging
@@ -86,6 +88,12 @@ class OddHandler(FTPHandler):
             self.respond("530 Non-anonymous sessions must use encryption: use AUTH TLS.")
             return
         super().ftp_USER(line)
+
+    def ftp_SIZE(self, path):
+        if MODE.startswith("no-size"):
+            self.respond("502 Command not implemented.")
+            return None
+        return super().ftp_SIZE(path)
 
     def ftp_STOR(self, file, mode="w"):
         if MODE == "no-dot-names" and os.path.basename(file).startswith("."):
@@ -167,7 +175,7 @@ def main():
     perm = "elrw" if MODE == "store-only" else "elradfmwMT"
     authorizer.add_user(user, password, root, perm=perm)
     OddHandler.authorizer = authorizer
-    if MODE == "stores-nothing":
+    if MODE.endswith("stores-nothing"):
         OddHandler.abstracted_fs = KeepsNothingFS
     if MODE == "drop-mid-file":
         OddHandler.dtp_handler = DroppingDTP

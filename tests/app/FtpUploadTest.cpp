@@ -232,6 +232,8 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         {"tls-only", false, false, false, "STOR"},
         // 226 for every file, but nothing kept: no rename, no old file lost.
         {"stores-nothing", false, false, false, "RNFR"},
+        {"no-size-stores-nothing", false, false, false, "RNFR"},   // the listing tells
+        {"no-size", true, false, false, nullptr},
         {"no-rename-over", true, false, false, nullptr},   // deleted just before the rename
         // The rename onto months.js is refused for its name: never deleted.
         {"no-rename-js", true, false, true, "DELE /site/months.js"},
@@ -294,7 +296,7 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         const int failed = reporter.log.Find(U8(" nicht übertragen ("));
         if (failed != wxNOT_FOUND)
             why = reporter.log.Mid(static_cast<size_t>(failed) + 1).BeforeFirst('\n');
-        std::printf("[ peer     ] %-17s %6lld ms  peak +%ld MB  %s\n", c.mode,
+        std::printf("[ peer     ] %-22s %6lld ms  peak +%ld MB  %s\n", c.mode,
                     static_cast<long long>(ms), memory.GrowthMb(),
                     static_cast<const char*>(why.utf8_str()));
 
