@@ -410,12 +410,15 @@ TEST_F(SdcMidWrite, AWorkbookIsTriedAgainThenKeepsItsDays)
 // what is queued for the event loop is handled.
 TEST(PausingLoadRetry, WaitsItsCountAndLetsEventsThrough)
 {
-    std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+    // A program on the toolkit's base library: its application is a console one.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    ASSERT_TRUE(app);
+    std::unique_ptr<wxEventLoopBase> loop(app->GetTraits()->CreateEventLoop());
     ASSERT_TRUE(loop);
     wxEventLoopActivator active(loop.get());
     int handled = 0;
     PausingLoadRetry retry(2, std::chrono::milliseconds(1));
-    wxTheApp->CallAfter([&] { ++handled; });
+    app->CallAfter([&] { ++handled; });
     EXPECT_TRUE(retry.Wait());
     EXPECT_EQ(handled, 1) << "the queued call ran during the wait";
     EXPECT_TRUE(retry.Wait());
