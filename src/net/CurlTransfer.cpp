@@ -1,7 +1,6 @@
 #include "net/CurlTransfer.h"
 
-#include <wx/evtloop.h>
-#include <wx/thread.h>
+#include "yield/KeepEventsFlowing.h"
 
 namespace {
 
@@ -16,16 +15,6 @@ void InitLibraryOnce()
 {
     static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)ready;
-}
-
-// Lets the active event loop handle what is pending. Outside an event loop
-// (a test calling in directly) there is nothing to keep alive.
-void KeepEventsFlowing()
-{
-    if (!wxThread::IsMain())
-        return;
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-        loop->Yield(true);
 }
 
 } // namespace

@@ -5,12 +5,11 @@
 #include <unordered_set>
 #include <unistd.h>
 #include <wx/dir.h>
-#include <wx/evtloop.h>
 #include <wx/filename.h>
-#include <wx/thread.h>
 
 #include "excel/WorkbookTables.h"
 #include "yield/Encoding.h"
+#include "yield/KeepEventsFlowing.h"
 #include "yield/RegularFile.h"
 #include "yield/Reporter.h"
 #include "yield/Settings.h"
@@ -80,16 +79,6 @@ std::string NativePath(const wxString& path)
 
 // How long one pause may keep the event loop from running.
 constexpr auto kEventSlice = std::chrono::milliseconds(50);
-
-// Lets the active event loop handle what is pending. Outside an event loop
-// (a test calling in directly) there is nothing to keep alive.
-void KeepEventsFlowing()
-{
-    if (!wxThread::IsMain())
-        return;
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-        loop->Yield(true);
-}
 
 enum class Opened { Loaded, NotThere, Broken };
 

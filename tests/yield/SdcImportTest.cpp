@@ -159,7 +159,7 @@ public:
         std::vector<wxString> names;
         const wxString marker = wxS("Datei einlesen: ");
         for (wxString rest = reporter.log; rest.Contains(marker);) {
-            rest = rest.AfterFirst(':').Mid(1);
+            rest = rest.Mid(rest.Find(marker) + marker.length());
             names.push_back(rest.BeforeFirst('\n'));
         }
         return names;

@@ -1,0 +1,12 @@
+#include "yield/KeepEventsFlowing.h"
+
+#include <wx/evtloop.h>
+#include <wx/thread.h>
+
+void KeepEventsFlowing()
+{
+    if (!wxThread::IsMain())
+        return;
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->Yield(true);
+}
