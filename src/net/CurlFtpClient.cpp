@@ -237,10 +237,7 @@ public:
         if (!e || e->replies.empty() || ReplyCode(e->replies.back()) != 213)
             return -1;
         const std::string digits = e->replies.back().substr(4);
-        if (digits.empty() || digits.size() > 18 ||
-            digits.find_first_not_of("0123456789") != std::string::npos)
-            return -1;
-        return std::stoll(digits);
+        return AllDigits(digits) ? std::stoll(digits) : -1;
     }
 
     // The last reply that said no (4xx, 5xx); empty when none did.

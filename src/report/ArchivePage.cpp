@@ -10,14 +10,6 @@ namespace {
 // The archive counts February with 29 days in every year.
 const int kArchiveYear = 2000;
 
-// text in a link to the month's page, when there is one.
-wxString MonthLink(const SiteContext& site, int year, int month, const wxString& text)
-{
-    if (!site.HasMonthPage(year, month))
-        return text;
-    return wxString::Format(wxS("<a href=\"%d%02d.html\">"), year, month + 1) + text + wxS("</a>");
-}
-
 wxString YearLink(const SiteContext& site, int year)
 {
     if (!site.HasYearPage(year))
@@ -61,7 +53,7 @@ wxArrayString ArchiveCells(const SiteContext& site, double divisor, DoubleArray*
             double yield = 0;
             if (filled) {
                 yield = MonthYield(site.model, start, first);
-                cells.Add(MonthLink(site, y, m, FNRatio(yield, divisor, 1)));
+                cells.Add(site.MonthPageLink(y, m, FNRatio(yield, divisor, 1)));
             } else {
                 cells.Add(wxString());
             }
@@ -101,10 +93,7 @@ void WriteArchivePage(SiteContext& site)
             site.MarkIncomplete();
     }
     page.AddH2(wxS("Jaren "));
-    if (drawn)
-        page.AddImage(wxS("archiv.png"), wxString());
-    else
-        site.AddPicture(wxS("archiv.png"));
+    site.AddPicture(wxS("archiv.png"), wxString(), drawn);
     page.AddH2(wxS("Totale opbrengst"));
     page.AddParagraph(wxS("[kWh]"));
     page.AddTable(ArchiveRows(site), 14, kwh, true);

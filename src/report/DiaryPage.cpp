@@ -16,11 +16,9 @@ void WriteDiaryPage(SiteContext& site)
             continue;
         // An entry of a month without a page (before the start, still to
         // come) links nowhere.
-        if (site.HasMonthPage(date.GetYear(), date.GetMonth()))
-            page.AddRaw(wxS("<dt><a href=\"") + date.Format(wxS("%Y%m.html")) + wxS("\">") +
-                        DiaryDateText(entries[k]) + wxS("</a></dt>"));
-        else
-            page.AddRaw(wxS("<dt>") + DiaryDateText(entries[k]) + wxS("</dt>"));
+        page.AddRaw(wxS("<dt>") +
+                    site.MonthPageLink(date.GetYear(), date.GetMonth(), DiaryDateText(entries[k])) +
+                    wxS("</dt>"));
         page.AddRaw(wxS("<dd>") + DiaryText(entries[k]) + wxS("</dd>"));
     }
     page.AddRaw(wxS("</dl>"));

@@ -199,9 +199,16 @@ bool SiteContext::HasYearPage(int year) const
     return written || OutputExists(wxString::Format(wxS("%d.html"), year));
 }
 
-void SiteContext::AddPicture(const wxString& src, const wxString& link)
+wxString SiteContext::MonthPageLink(int year, int month, const wxString& text) const
 {
-    if (OutputExists(src))
+    if (!HasMonthPage(year, month))
+        return text;
+    return wxString::Format(wxS("<a href=\"%d%02d.html\">"), year, month + 1) + text + wxS("</a>");
+}
+
+void SiteContext::AddPicture(const wxString& src, const wxString& link, bool drawnNow)
+{
+    if (drawnNow || OutputExists(src))
         page.AddImage(src, link);
 }
 

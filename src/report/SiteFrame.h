@@ -81,9 +81,12 @@ public:
     // links no other.
     bool HasMonthPage(int year, int month) const;
     bool HasYearPage(int year) const;
+    // text in a link to the month's page (0 = January), when there is one.
+    wxString MonthPageLink(int year, int month, const wxString& text) const;
     // A picture of the output folder, in a link when link is not empty; no
-    // picture when the folder holds none of that name.
-    void AddPicture(const wxString& src, const wxString& link = wxString());
+    // picture when the folder holds none of that name. drawnNow: this run
+    // drew it after the folder was first asked about.
+    void AddPicture(const wxString& src, const wxString& link = wxString(), bool drawnNow = false);
     int DayIndexOf(const wxDateTime& day) const;
     int Count() const { return static_cast<int>(model.dayYields.size()); }
     double Kwp() const;

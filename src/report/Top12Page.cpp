@@ -62,9 +62,6 @@ void WriteTop12Page(SiteContext& site)
         site.MarkIncomplete();
     page.AddTable(13, 5, cells, true);
     page.AddH2(wxS("Jaren "));
-    if (drawn)
-        page.AddImage(wxS("top12.png"), wxString());
-    else
-        site.AddPicture(wxS("top12.png"));
+    site.AddPicture(wxS("top12.png"), wxString(), drawn);
     site.FinishPage(wxS("top12.html"));
 }

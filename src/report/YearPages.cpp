@@ -24,9 +24,7 @@ void AddMonthTable(SiteContext& site, int year)
         const auto month = static_cast<wxDateTime::Month>(m);
         const double yield = MonthYield(site.model, s.Inbetriebnahme, wxDateTime(1, month, year));
         const double expected = wxDateTime::GetNumberOfDays(month, year) * s.Sollwert[m];
-        cells.Add(site.HasMonthPage(year, m)
-                      ? wxString::Format(wxS("<a href=\"%d%02d.html\">"), year, m + 1) + MonthName(m) + wxS("</a>")
-                      : MonthName(m));
+        cells.Add(site.MonthPageLink(year, m, MonthName(m)));
         cells.Add(FN(yield, 1));
         cells.Add(FNRatio(yield, kwp, 1));
         cells.Add(FN(expected, 1));
