@@ -76,10 +76,10 @@ std::vector<std::string> Pages(const wxString& dir)
     return pages;
 }
 
-TEST_F(SiteRun, WritesTheWholeSiteThenQueuesTheUpload)
+// Every file of the fixture's site, sorted.
+std::vector<std::string> WholeSite()
 {
-    ASSERT_TRUE(Run()) << reporter.log;
-    std::vector<std::string> expected = {
+    std::vector<std::string> files = {
         "2008.html", "2008.png", "2009.html", "2009.png",
         "200811.html", "200811.png", "200812.html", "200812.png", "200901.html", "200901.png",
         "200902.html", "200902.png", "200903.html", "200903.png",
@@ -87,8 +87,14 @@ TEST_F(SiteRun, WritesTheWholeSiteThenQueuesTheUpload)
         "20090310.html", "20090310.png", "20090310_.png",
         "CO2.png", "archiv.html", "archiv.png", "banner.png", "css.css", "index.html", "months.js",
         "tagebuch.html", "top12.html", "top12.png"};
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(ListFiles(fx.settings.OutputDir), expected);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST_F(SiteRun, WritesTheWholeSiteThenQueuesTheUpload)
+{
+    ASSERT_TRUE(Run()) << reporter.log;
+    EXPECT_EQ(ListFiles(fx.settings.OutputDir), WholeSite());
     EXPECT_EQ(reporter.status, wxS("Die Ausgabedateien wurden erzeugt"));
     ASSERT_EQ(window.previews.size(), 1u);
     EXPECT_EQ(window.previews[0], Out("index.html"));
@@ -117,15 +123,8 @@ TEST_F(SiteRun, EconomyWindowNeverReachesBeforeTheStartDate)
         fx.settings.Spartage = spartage;
         ASSERT_TRUE(Run()) << reporter.log;
         // In economy mode only the current year's page is written.
-        std::vector<std::string> expected = {
-            "2008.png", "2009.html", "2009.png",
-            "200811.html", "200811.png", "200812.html", "200812.png", "200901.html", "200901.png",
-            "200902.html", "200902.png", "200903.html", "200903.png",
-            "20090201.png", "20090303.html", "20090303.png", "20090303_.png",
-            "20090310.html", "20090310.png", "20090310_.png",
-            "CO2.png", "archiv.html", "archiv.png", "banner.png", "css.css", "index.html", "months.js",
-            "tagebuch.html", "top12.html", "top12.png"};
-        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> expected = WholeSite();
+        expected.erase(std::find(expected.begin(), expected.end(), "2008.html"));
         EXPECT_EQ(ListFiles(fx.settings.OutputDir), expected);
     }
 }
