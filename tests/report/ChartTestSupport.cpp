@@ -1,9 +1,7 @@
 #include "ChartTestSupport.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
-#include <sys/resource.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
@@ -149,28 +147,6 @@ wxRect TextInk(const wxString& text, int points, bool bold)
     }
     const wxImage image = bitmap.ConvertToImage();
     return InkBox(image, wxRect(0, 0, image.GetWidth(), image.GetHeight()), *wxWHITE);
-}
-
-FileSizeLimit::FileSizeLimit(unsigned long bytes)
-{
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    oldSoft_ = old.rlim_cur;
-    oldHard_ = old.rlim_max;
-    // The kernel would end the process with SIGXFSZ; ignored, the write fails.
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old;
-    limit.rlim_cur = std::min<rlim_t>(bytes, old.rlim_max);
-    EXPECT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
-}
-
-FileSizeLimit::~FileSizeLimit()
-{
-    rlimit old{};
-    old.rlim_cur = oldSoft_;
-    old.rlim_max = oldHard_;
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler_);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "FileSizeLimit.h"
 #include "TestEnvironment.h"
 #include "yield/Settings.h"
 #include "yield/YieldModel.h"
@@ -64,21 +65,6 @@ wxRect InkBox(const wxImage& image, const wxRect& within, const wxColour& backgr
 wxRect DiffBox(const wxImage& a, const wxImage& b);
 // The ink of text drawn at (0, 0) in the charts' font of that size.
 wxRect TextInk(const wxString& text, int points = 10, bool bold = false);
-
-// While alive, files of this process cannot grow past the given size: a
-// write beyond it fails as on a full disk (EFBIG rather than ENOSPC), with
-// no privileges needed.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(unsigned long bytes);
-    ~FileSizeLimit();
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    unsigned long oldSoft_, oldHard_;
-    void (*oldHandler_)(int);
-};
 
 inline void PrintTo(const wxSize& size, std::ostream* os)
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AnotherUser.h"
+#include "FileSizeLimit.h"
 #include "RecordingReporter.h"
 #include "SettingsTestHome.h"
 #include "TestEnvironment.h"
@@ -620,6 +621,36 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsNeverSavedOver)
     EXPECT_TRUE(reporter.log.empty()) << reporter.log;
     EXPECT_TRUE(SaveSettings(s, Path("new.ini"), reporter)) << reporter.log;
     EXPECT_TRUE(wxFileName::FileExists(Path("new.ini")));
+}
+
+// A save that the disk cannot take (a file-size limit stands in for a full
+// disk) is reported, and the settings file and the pointer file stay as
+// they were, whole.
+TEST_F(SettingsFile, AFullDiskLeavesTheOldFilesWhole)
+{
+    ASSERT_TRUE(SaveSettings(Filled(), Path("s.ini"), reporter)) << reporter.log;
+    const std::string settingsBefore = ReadBytes(Raw("s.ini"));
+    ASSERT_GT(settingsBefore.size(), 200u);
+    ASSERT_TRUE(WriteSettingsPath(programDir, wxS("/data/a.ini")));
+    const std::string pointerBefore = ReadBytes(home_ + "/Heliovane.ini");
+
+    Settings changed = Filled();
+    changed.Name = wxS("Neue Anlage");
+    bool saved = true, pointed = true;
+    {
+        FileSizeLimit full(100);
+        saved = SaveSettings(changed, Path("s.ini"), reporter);
+        pointed = WriteSettingsPath(programDir, wxS("/data/a-much-longer-path-than-a-limit-of-one-hundred-"
+                                                    "bytes-lets-the-pointer-file-hold.ini"));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(pointed);
+    EXPECT_TRUE(reporter.log.Contains(wxS("Einstellungen konnten nicht gespeichert werden"))) << reporter.log;
+    EXPECT_EQ(ReadBytes(Raw("s.ini")), settingsBefore);
+    EXPECT_EQ(ReadBytes(home_ + "/Heliovane.ini"), pointerBefore);
+    EXPECT_FALSE(wxFileName::Exists(Path(".s.ini.tmp"), wxFILE_EXISTS_ANY));
+    EXPECT_FALSE(wxFileName::Exists(wxString::FromUTF8(home_ + "/.Heliovane.ini.tmp"), wxFILE_EXISTS_ANY));
+    TestLog().text.clear();
 }
 
 TEST_F(SettingsFile, SaveIsPrivateAndAFailedSaveIsReported)
