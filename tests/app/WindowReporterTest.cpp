@@ -215,7 +215,9 @@ TEST_F(WindowReporterTest, ToolkitErrorsGoToTheWindowLogWhileUnattended)
 
 // Last: Xlib defines macros (None, Bool, Status) that clash with the headers
 // above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -239,6 +241,24 @@ void WithDisplay(Query query)
     XCloseDisplay(display);
 }
 
+// The process that says it owns window (_NET_WM_PID); 0 when it says none.
+long OwnerOf(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &items, &after, &data) == Success &&
+        data && type == XA_CARDINAL && format == 32 && items == 1)
+        pid = *reinterpret_cast<long*>(data);
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+// Other test programs share the display: only this one's windows count.
 std::vector<unsigned long> ViewableTopWindows()
 {
     std::vector<unsigned long> windows;
@@ -249,7 +269,8 @@ std::vector<unsigned long> ViewableTopWindows()
             return;
         for (unsigned i = 0; i < count; ++i) {
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            if (XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable && OwnerOf(display, children[i]) == getpid())
                 windows.push_back(children[i]);
         }
         if (children)
