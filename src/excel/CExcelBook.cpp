@@ -1,5 +1,6 @@
 #include "excel/CExcelBook.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -114,9 +115,18 @@ void CExcelBook::ReadSheets()
     for (int i = 0; i < SheetCount(); ++i) {
         CExcelSheet* sheet = sheets.Get(i);
         size_t position = sheet->GetStreamOffset();
-        // Chart sheets, macro sheets and offsets that name no worksheet
-        // keep the one empty cell of a new sheet.
-        if (SubstreamAt(*workbookStream, position) != kWorksheetSubstream)
+        const int type = SubstreamAt(*workbookStream, position);
+        // A listed sheet with no BOF where it should begin was never written
+        // whole (a copy caught before its sheets' bytes arrived): an empty
+        // sheet would pass for one without data.
+        if (type < 0) {
+            char offset[16];
+            snprintf(offset, sizeof offset, "%06x", static_cast<unsigned>(position));
+            throw CException(CStr("The sheet '") + sheet->GetName() + "' does not begin with a BOF record, @ offset " +
+                             offset);
+        }
+        // Chart sheets and macro sheets keep the one empty cell of a new sheet.
+        if (type != kWorksheetSubstream)
             continue;
         sheet->Parse(*workbookStream, position);
     }

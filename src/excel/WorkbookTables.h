@@ -28,7 +28,9 @@ class WorkbookTables
 public:
     // Appends one table per sheet of the workbook at `path` (a file-system
     // path). True when the workbook was read and holds at least one sheet;
-    // false for anything that cannot be read, without throwing.
+    // false for anything that cannot be read, without throwing. A sheet of
+    // the sheet list that does not begin where the list says (a copy caught
+    // before its sheets were written) makes the workbook unreadable.
     bool Load(const std::string& path);
     int GetCount() const { return static_cast<int>(sheets.size()); }
     // Why the last Load returned false, on one line (8-bit text; a path in

@@ -1,5 +1,6 @@
 // Files that are not workbooks, or damaged ones: the importer's door answers
 // false and leaves the tables empty, whatever the bytes.
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -49,6 +50,19 @@ std::string WithLoopedDirectory()
     return builder.Rebuild();
 }
 
+// The workbook as a copy caught early leaves it: header, allocation table,
+// directory and globals with the sheet list written, the sheet's bytes still
+// zero.
+std::string WithZeroedSheet()
+{
+    std::string stream = GoodWorkbook();
+    const size_t sheet = stream.find(BOF(0x0600, 0x0010));
+    stream.replace(sheet, std::string::npos, stream.size() - sheet, '\0');
+    CompoundFileBuilder builder;
+    builder.AddStream("Workbook", stream);
+    return builder.Build();
+}
+
 TEST(HostileInput, LoadFailsCleanly)
 {
     CompoundFileBuilder good;
@@ -78,6 +92,7 @@ TEST(HostileInput, LoadFailsCleanly)
         {"committed workbook cut at 3000 bytes", ReadFile(std::string(HELIOVANE_FIXTURES) + "/workbooks/libreoffice.xls").substr(0, 3000)},
         {"cyclic allocation chain", WithLoopedChain()},
         {"directory chain naming itself", WithLoopedDirectory()},
+        {"sheet bytes still zero", WithZeroedSheet()},
         {"random bytes", garbage},
         {"random bytes after a real header", garbageWithHeader},
     };
@@ -88,6 +103,10 @@ TEST(HostileInput, LoadFailsCleanly)
         EXPECT_EQ(tables.GetCount(), 0);
     }
     WorkbookTables tables;
+    EXPECT_FALSE(tables.Load(WriteTempFile("zeroed.xls", WithZeroedSheet())));
+    char offset[16];
+    snprintf(offset, sizeof offset, "%06zx", GoodWorkbook().find(BOF(0x0600, 0x0010)));
+    EXPECT_EQ(tables.GetLastError(), std::string("The sheet 'Data' does not begin with a BOF record, @ offset ") + offset);
     EXPECT_FALSE(tables.Load("/nonexistent/folder/SDT_01.xls"));
     EXPECT_FALSE(tables.Load(testing::TempDir()));
 }

@@ -19,6 +19,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include "HalfCopiedWorkbook.h"
 #include "RecordingReporter.h"
 #include "excel/WorkbookTables.h"
 #include "TestEnvironment.h"
@@ -343,6 +344,7 @@ TEST_F(SdcMidWrite, AWorkbookIsTriedAgainThenKeepsItsDays)
         ImportResult result;
         double june2, may2, today;
         int waits;
+        bool zeroed = false;     // cut as a copy caught early: the sheet's bytes still zero
     };
     const ImportResult complete = ImportResult::Complete, incomplete = ImportResult::Incomplete;
     const double oldToday = 0.3, newToday = 0.525;
@@ -354,6 +356,8 @@ TEST_F(SdcMidWrite, AWorkbookIsTriedAgainThenKeepsItsDays)
         {"neither settles", true, true, 0, false, 0, incomplete, 11, 4, oldToday, 3},
         {"the start date moved", true, false, 0, false, -3, incomplete, 11, 4, newToday, 3},
         {"nothing to keep from", true, false, 0, true, 0, incomplete, 0, 4, newToday, 3},
+        {"the day file's sheet never arrives", true, false, 0, false, 0, incomplete, 11, 4, newToday, 3, true},
+        {"the power file's sheet never arrives", false, true, 0, false, 0, incomplete, 22, 4, oldToday, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -373,7 +377,12 @@ TEST_F(SdcMidWrite, AWorkbookIsTriedAgainThenKeepsItsDays)
             if (name.StartsWith(wxS("SDT")) ? !c.cutDay : !c.cutPower)
                 continue;
             whole.push_back({name, Bytes(name)});
-            Put(name, whole.back().second.substr(0, whole.back().second.size() / 2));
+            std::string cut = whole.back().second;
+            if (c.zeroed)
+                ASSERT_TRUE(ZeroWorksheets(cut));
+            else
+                cut.resize(cut.size() / 2);
+            Put(name, cut);
         }
         retry.onWait = [&](int wait) {
             if (wait == c.settlesAt)
