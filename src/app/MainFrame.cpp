@@ -63,7 +63,7 @@ void MainFrame::CreateGUIControls()
 {
     splitter = new wxSplitterWindow(this, ID_SPLITTER, wxPoint(0, 49), wxSize(789, 461),
                                     wxSP_3DBORDER | wxSP_3DSASH, wxS("splitter"));
-    htmlWindow = new wxHtmlWindow(splitter, ID_HTML_WINDOW, wxPoint(5, 5), wxSize(349, 500),
+    htmlWindow = new PreviewWindow(splitter, ID_HTML_WINDOW, wxPoint(5, 5), wxSize(349, 500),
                                   wxHW_SCROLLBAR_AUTO, wxS("htmlWindow"));
     WxMemoLog = new wxTextCtrl(splitter, ID_MEMO_LOG, wxString(), wxPoint(754, 230), wxSize(410, 50),
                                wxTE_MULTILINE, wxDefaultValidator, wxS("WxMemoLog"));

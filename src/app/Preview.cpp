@@ -1,5 +1,6 @@
 #include "app/Preview.h"
 
+#include <memory>
 #include <string>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -7,7 +8,9 @@
 #include <wx/html/htmlpars.h>
 #include <wx/html/htmlwin.h>
 
+#include "app/PictureSize.h"
 #include "yield/Encoding.h"
+#include "yield/Settings.h"
 
 namespace {
 
@@ -35,6 +38,22 @@ wxString ReadPageText(const wxString& path)
 }
 
 } // namespace
+
+bool PreviewShowsPicture(const wxString& url)
+{
+    wxFileSystem files;
+    const std::unique_ptr<wxFSFile> file(files.OpenFile(url));
+    int width = 0, height = 0;
+    return file && file->GetStream() && ReadPictureSize(*file->GetStream(), width, height) &&
+           width <= MaxPictureSide && height <= MaxPictureSide;
+}
+
+wxHtmlOpeningStatus PreviewWindow::OnOpeningURL(wxHtmlURLType type, const wxString& url, wxString* redirect) const
+{
+    if (type == wxHTML_URL_IMAGE && !PreviewShowsPicture(url))
+        return wxHTML_BLOCK;
+    return wxHtmlWindow::OnOpeningURL(type, url, redirect);
+}
 
 wxString IndexPagePath(const wxString& outputDir)
 {

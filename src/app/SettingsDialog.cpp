@@ -415,12 +415,12 @@ void SettingsDialog::CreateDesignPage(wxPanel* page)
     WxStaticBreite7 = Label(page, 1398, wxS("Breedte Grafiek"), wxPoint(10, 24), wxS("WxStaticBreite7"));
     Put(chart, WxStaticBreite7, C);
     WxEditBreite = Edit(page, 1399, wxPoint(94, 22), wxSize(121, 21), wxS("WxEditBreite"),
-                        IntegerValidator(&settings.ImageWidth));
+                        IntegerValidator(&settings.ImageWidth, MinChartSide, MaxPictureSide));
     Put(chart, WxEditBreite, C);
     WxStaticText7 = Label(page, 1400, wxS("HoogteGrafiek"), wxPoint(225, 24), wxS("WxStaticText7"));
     Put(chart, WxStaticText7, C);
     WxEditHoehe = Edit(page, 1401, wxPoint(308, 22), wxSize(121, 21), wxS("WxEditHoehe"),
-                       IntegerValidator(&settings.ImageHeight));
+                       IntegerValidator(&settings.ImageHeight, MinChartSide, MaxPictureSide));
     Put(chart, WxEditHoehe, C);
     WxButtonGHintergrund = Button(page, ID_CHART_BACKGROUND, wxS("Achtergrondkleur"), wxPoint(439, 20),
                                   wxSize(105, 25), wxS("WxButtonGHintergrund"));
@@ -461,12 +461,12 @@ void SettingsDialog::CreateDesignPage(wxPanel* page)
     WxStaticText17 = Label(page, 1419, wxS("Breed "), wxPoint(10, 41), wxS("WxStaticText17"));
     Put(banner, WxStaticText17, C);
     WxEditBBreite = Edit(page, 1420, wxPoint(51, 39), wxSize(121, 21), wxS("WxEditBBreite"),
-                         IntegerValidator(&settings.BBreite), 0);
+                         IntegerValidator(&settings.BBreite, MinBannerSide, MaxPictureSide), 0);
     Put(banner, WxEditBBreite, C);
     WxStaticText18 = Label(page, 1421, wxS("Hoog"), wxPoint(182, 41), wxS("WxStaticText18"));
     Put(banner, WxStaticText18, C);
     WxEditBHoehe = Edit(page, 1422, wxPoint(222, 39), wxSize(121, 21), wxS("WxEditBHoehe"),
-                        IntegerValidator(&settings.BHoehe), 0);
+                        IntegerValidator(&settings.BHoehe, MinBannerSide, MaxPictureSide), 0);
     Put(banner, WxEditBHoehe, C);
     WxStaticText19 = new wxStaticText(page, 1424, wxS("Kleuren   "), wxPoint(353, 38), wxDefaultSize,
                                       wxALIGN_CENTRE, wxS("WxStaticText19"));

@@ -127,7 +127,8 @@ void DecimalValidator::OnChar(wxKeyEvent& event)
 
 // ---- IntegerValidator
 
-IntegerValidator::IntegerValidator(int* value) : wxTextValidator(wxFILTER_NONE), value(value)
+IntegerValidator::IntegerValidator(int* value, int low, int high)
+    : wxTextValidator(wxFILTER_NONE), value(value), low(low), high(high)
 {
     Bind(wxEVT_CHAR, &IntegerValidator::OnChar, this);
 }
@@ -136,7 +137,7 @@ IntegerValidator::~IntegerValidator() = default;
 
 wxObject* IntegerValidator::Clone() const
 {
-    return new IntegerValidator(value);
+    return new IntegerValidator(value, low, high);
 }
 
 wxString IntegerValidator::Format(int value)
@@ -160,13 +161,26 @@ bool IntegerValidator::KeyPasses(int keyCode, bool controlDown)
     return (keyCode >= '0' && keyCode <= '9') || IsEditingKey(keyCode, controlDown);
 }
 
+bool IntegerValidator::ReadInRange(int* result) const
+{
+    wxTextCtrl* edit = EditOf(const_cast<IntegerValidator&>(*this));
+    int number;
+    if (!edit || !Read(edit->GetValue(), &number) || number < low || number > high)
+        return false;
+    *result = number;
+    return true;
+}
+
 bool IntegerValidator::Validate(wxWindow*)
 {
     wxTextCtrl* edit = EditOf(*this);
     int number;
-    if (!edit || Read(edit->GetValue(), &number))
+    if (!edit || ReadInRange(&number))
         return true;
-    return ShowNumberMessage();
+    if (!Read(edit->GetValue(), &number))
+        return ShowNumberMessage();
+    ShowMessageBox(wxString::Format(wxS("Bitte eine Zahl von %d bis %d eingeben!"), low, high), wxS("Message"));
+    return false;
 }
 
 bool IntegerValidator::TransferToWindow()
@@ -178,10 +192,7 @@ bool IntegerValidator::TransferToWindow()
 
 bool IntegerValidator::TransferFromWindow()
 {
-    wxTextCtrl* edit = EditOf(*this);
-    if (!edit)
-        return true;
-    return Read(edit->GetValue(), value);
+    return !EditOf(*this) || ReadInRange(value);
 }
 
 void IntegerValidator::OnChar(wxKeyEvent& event)

@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <wx/valtext.h>
 
 // Binds a numeric edit to a double: shown with a decimal comma, read back
@@ -28,10 +29,11 @@ private:
     double* value;
 };
 
-// Binds a numeric edit to an int: plain digits, only digits typed.
+// Binds a numeric edit to an int: plain digits, only digits typed. A number
+// outside low to high is refused like text without one.
 class IntegerValidator : public wxTextValidator {
 public:
-    explicit IntegerValidator(int* value);
+    explicit IntegerValidator(int* value, int low = INT_MIN, int high = INT_MAX);
     ~IntegerValidator() override;
 
     wxObject* Clone() const override;
@@ -47,6 +49,9 @@ public:
 
 private:
     void OnChar(wxKeyEvent& event);
+    // The edit's number, when it holds one within the range.
+    bool ReadInRange(int* result) const;
 
     int* value;
+    int low, high;
 };

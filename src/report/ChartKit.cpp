@@ -11,6 +11,7 @@
 #include "report/PngEncoder.h"
 #include "yield/ReplaceFile.h"
 #include "yield/Reporter.h"
+#include "yield/Settings.h"
 #include "yield/TextHelpers.h"
 
 namespace {
@@ -102,6 +103,8 @@ std::function<wxString(double)> KilowattPeakAxis(double nennleistung)
         return {};
     return [nennleistung](double g) { return FormatNumber(g / nennleistung, 1); };
 }
+
+static_assert(MinChartSide > 2 * ChartKit::Margin, "the smallest chart the settings allow has a plot frame");
 
 bool ChartSizeFits(int width, int height, const wxString& path, Reporter* reporter)
 {

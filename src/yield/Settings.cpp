@@ -51,10 +51,23 @@ struct Default {
 const Default kKeep;
 constexpr Default InProgramDir(const char* name) { return Default(name, true); }
 
-// The values a whole number may take; one outside is taken as the nearest.
+// What a whole number outside its range takes.
+enum class Outside {
+    Nearest,  // the nearest value in the range
+    Default,  // the key's default, with a log line
+};
+
+// The values a whole number may take.
 struct Range {
     int low = INT_MIN, high = INT_MAX;
+    Outside outside = Outside::Nearest;
 };
+
+// A picture's side: a size outside is no size the user meant.
+constexpr Range PictureSide(int low)
+{
+    return {low, MaxPictureSide, Outside::Default};
+}
 
 struct Key {
     const char* name;  // as saved; keys match whatever their case
@@ -102,12 +115,12 @@ const Key kKeys[] = {
     // Only a missing key takes the default; one that does not parse is left
     // as it was.
     {"LastBackup",        Kind::DateTime, &Settings::LastBackup,        "01.01.1900 00:00"},
-    {"ImageWidth",        Kind::Whole,    &Settings::ImageWidth,        "600"},
-    {"ImageHeight",       Kind::Whole,    &Settings::ImageHeight,       "400"},
+    {"ImageWidth",        Kind::Whole,    &Settings::ImageWidth,        "600", PictureSide(MinChartSide)},
+    {"ImageHeight",       Kind::Whole,    &Settings::ImageHeight,       "400", PictureSide(MinChartSide)},
     {"Homepage",          Kind::Text,     &Settings::Homepage,          kKeep},
     {"EVU-Verg",          Kind::Number,   &Settings::EVUVerg,           kKeep},
-    {"BBreite",           Kind::Whole,    &Settings::BBreite,           "200"},
-    {"BHoehe",            Kind::Whole,    &Settings::BHoehe,            "120"},
+    {"BBreite",           Kind::Whole,    &Settings::BBreite,           "200", PictureSide(MinBannerSide)},
+    {"BHoehe",            Kind::Whole,    &Settings::BHoehe,            "120", PictureSide(MinBannerSide)},
     {"PLZ",               Kind::Text,     &Settings::PLZ,               kKeep},
     {"Vordergrund",       Kind::Colour,   &Settings::Vordergrund,       "0,0,0"},
     {"Hintergrund",       Kind::Colour,   &Settings::Hintergrund,       "255,255,255"},
@@ -161,10 +174,17 @@ bool ParseLong(wxString text, long& value)
     return text.Trim().ToLong(&value);
 }
 
+// Whether text is a whole number that its range refuses.
+bool RefusedByRange(const wxString& text, Range range)
+{
+    long value = 0;
+    return range.outside == Outside::Default && ParseLong(text, value) && (value < range.low || value > range.high);
+}
+
 bool ParseWhole(const wxString& text, int& field, Range range)
 {
     long value = 0;
-    if (!ParseLong(text, value) || value < INT_MIN || value > INT_MAX)
+    if (!ParseLong(text, value) || value < INT_MIN || value > INT_MAX || RefusedByRange(text, range))
         return false;
     field = std::clamp(static_cast<int>(value), range.low, range.high);
     return true;
@@ -410,6 +430,10 @@ void ReadKey(wxFileConfig& store, const Key& key, Settings& s, const wxString& p
         return;
     if (found && key.kind == Kind::Date)
         reporter.Log(NameOf(key) + wxS(" \"") + text + wxS("\" ist kein Datum, ") +
+                     wxString::FromAscii(key.fallback.stored) + wxS(" wird verwendet\n"));
+    if (found && key.kind == Kind::Whole && RefusedByRange(text, key.range))
+        reporter.Log(NameOf(key) + wxS(" \"") + text + wxS("\" liegt nicht zwischen ") +
+                     wxString::Format(wxS("%d und %d, "), key.range.low, key.range.high) +
                      wxString::FromAscii(key.fallback.stored) + wxS(" wird verwendet\n"));
     TakeDefault(key, s, programDir);
 }

@@ -19,6 +19,15 @@ struct SettingsFileState {
 // far as the power workbooks' two-digit years can tell months apart.
 constexpr int MaxSpartage = 36525;
 
+// The sizes, in pixels each way, of the charts (ImageWidth, ImageHeight) and
+// the banner (BBreite, BHoehe) that can be drawn and shown: a chart needs
+// room for its plot frame's margins; far larger pictures cannot be shown
+// (the display refuses bitmaps of 32768 pixels or more) or take hundreds of
+// megabytes each.
+constexpr int MinChartSide = 81;
+constexpr int MinBannerSide = 1;
+constexpr int MaxPictureSide = 10000;
+
 // The configuration of one installation, one field per key of the settings
 // file (the key EVU-Verg gives EVUVerg, Sollwert0..11 the array Sollwert).
 // Numbers and switches start at 0 / false so nothing is ever indeterminate.
@@ -70,7 +79,8 @@ struct Settings {
 // A protected password that cannot be opened gives an empty one and a log
 // line (never the value); its protected text is kept for the save. A number
 // that is not finite counts as not of its type; Spartage is brought within
-// 0 to MaxSpartage.
+// 0 to MaxSpartage. A chart or banner size outside what can be drawn and
+// shown takes its default, with a log line.
 void LoadSettings(Settings& settings, const wxString& path, const wxString& programDir,
                   Reporter& reporter);
 

@@ -11,19 +11,79 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/wfstream.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include "TestEnvironment.h"
+#include "app/PictureSize.h"
+
+// Last: Xlib defines macros (None, Bool) that clash with the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
+
+// Sends the window manager's close request (WM_DELETE_WINDOW) to every
+// top-level window of the process that takes it, as a click on the close box
+// does; true when there was one.
+bool CloseWindowsOf(pid_t pid)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", 0);
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", 0);
+    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", 0);
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    bool sent = false;
+    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* value = nullptr;
+            const bool ours = XGetWindowProperty(display, children[i], pidAtom, 0, 1, 0, XA_CARDINAL, &type, &format,
+                                                 &items, &after, &value) == Success &&
+                              value && items == 1 && *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(pid);
+            if (value)
+                XFree(value);
+            Atom* offered = nullptr;
+            int offeredCount = 0;
+            bool takesClose = false;
+            if (ours && XGetWMProtocols(display, children[i], &offered, &offeredCount)) {
+                for (int k = 0; k < offeredCount; ++k)
+                    takesClose = takesClose || offered[k] == deleteWindow;
+                XFree(offered);
+            }
+            if (!takesClose)
+                continue;
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = children[i];
+            event.xclient.message_type = protocols;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+            event.xclient.data.l[1] = CurrentTime;
+            sent = XSendEvent(display, children[i], 0, NoEventMask, &event) != 0 || sent;
+        }
+        if (children)
+            XFree(children);
+    }
+    XCloseDisplay(display);
+    return sent;
+}
 
 // The program itself, started like a user starts it, in a home folder of its
 // own, with a file-size limit (ulimit -f) when one is given; killed at the
 // end.
 class RunningProgram {
 public:
-    RunningProgram(const std::string& program, const std::string& home, rlim_t fileSizeLimit = RLIM_INFINITY)
+    RunningProgram(const std::string& program, const std::string& home, rlim_t fileSizeLimit = RLIM_INFINITY,
+                   const std::string& argument = std::string())
     {
         // Everything the child needs is made before the fork: the test
         // process has threads, so the child only calls what is safe there.
@@ -35,7 +95,8 @@ public:
         for (std::string& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        char* argv[] = {const_cast<char*>(program.c_str()), argument.empty() ? nullptr : const_cast<char*>(argument.c_str()),
+                        nullptr};
         const int log = open((home + "/program-output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_ = fork();
         if (pid_ == 0) {
@@ -78,6 +139,9 @@ public:
     }
     // How it ended by itself, as waitpid tells it; -1 while it runs or when stopped.
     int Ended() const { return ended_; }
+    // Closes the program's windows as their close boxes do; false when it
+    // has none (yet).
+    bool Close() { return pid_ > 0 && CloseWindowsOf(pid_); }
     void Stop()
     {
         if (!Alive())
@@ -106,7 +170,8 @@ wxString Ymd(const wxDateTime& d, const char* format)
 // yesterday (readings on the last three) and settings that run the report at
 // start, found through the pointer file. Removed at the end.
 struct DemoHome {
-    DemoHome()
+    // moreSettings: lines added to the settings file.
+    explicit DemoHome(const wxString& moreSettings = wxString())
     {
         char pattern[] = "/tmp/heliovane-e2e-XXXXXX";
         if (!mkdtemp(pattern)) {
@@ -131,7 +196,7 @@ struct DemoHome {
                                    "Sheet=Summe\nSerienWR=2100000001\\n2100000002\nNennleistung=4.8\nTimer=0\n"
                                    "InputDir=") + input + wxS("\nOutputDir=") + output +
                                wxS("\nInbetriebnahme=") + Ymd(start - wxDateSpan::Day(), "%d.%m.%Y") +
-                               wxS("\n")));
+                               wxS("\n") + moreSettings));
         wxFFile pointer(home + wxS("/Heliovane.ini"), wxS("wb"));
         EXPECT_TRUE(pointer.Write(wxS("ConfigFile=") + settings + wxS("\n")));
     }
@@ -158,6 +223,14 @@ struct DemoHome {
     wxString home, input, output;
     wxDateTime start, end;
 };
+
+// The width of the picture at path; 0 when there is none.
+int PictureWidth(const wxString& path)
+{
+    wxFFileInputStream in(path);
+    int width = 0, height = 0;
+    return in.IsOk() && ReadPictureSize(in, width, height) ? width : 0;
+}
 
 const std::string kProgram = std::string(HELIOVANE_BIN_DIR) + "/heliovane";
 
@@ -235,6 +308,48 @@ TEST(EndToEnd, AFileSizeLimitFailsTheWritesBeyondIt)
     EXPECT_FALSE(demo.Has(wxS("archiv.html"))) << "a page beyond the limit";
     EXPECT_FALSE(demo.Has(wxS("CO2.png"))) << "a chart beyond the limit";
     EXPECT_FALSE(demo.Listing().Contains(wxS(".tmp "))) << "left behind:\n" << demo.Listing();
+}
+
+// A chart size beyond what can be drawn, and a chart of that size that an
+// earlier run left in the output folder, shown by the start page: the
+// program starts (the preview leaves the picture out), runs at the default
+// size, which redraws the chart, and closes normally, started shown or
+// hidden alike.
+TEST(EndToEnd, AHugeChartSizeAndChartDoNotEndTheProgram)
+{
+    for (const char* argument : {"", "-t"}) {
+        SCOPED_TRACE(argument);
+        DemoHome demo(wxS("ImageWidth=40000\n"));
+        ASSERT_FALSE(demo.home.empty());
+        ASSERT_TRUE(wxFileName::Mkdir(demo.output));
+        const wxString chartName = Ymd(demo.end, "%Y%m.png");
+        const wxString chart = demo.output + wxS("/") + chartName;
+        ASSERT_TRUE(wxImage(40000, 400).SaveFile(chart, wxBITMAP_TYPE_PNG));
+        wxFFile index(demo.output + wxS("/index.html"), wxS("wb"));
+        ASSERT_TRUE(index.Write(wxS("<html><body><p>Vorige Seite</p><img src=\"") + chartName +
+                                wxS("\"></body></html>\n")));
+        index.Close();
+
+        RunningProgram program(kProgram, demo.Home(), RLIM_INFINITY, argument);
+        ASSERT_TRUE(program.Started());
+        wxStopWatch watch;
+        while ((PictureWidth(chart) != 600 || !demo.Has(wxS("banner.png"))) && program.Alive() &&
+               watch.Time() < 300000)
+            wxMilliSleep(200);
+        wxMilliSleep(1000);   // the run's last steps
+        ASSERT_TRUE(program.Alive()) << "the program ended by itself, status " << program.Ended();
+        EXPECT_EQ(PictureWidth(chart), 600);
+
+        for (wxStopWatch closing; !program.Close() && closing.Time() < 60000;)
+            wxMilliSleep(200);
+        for (wxStopWatch closing; program.Alive() && closing.Time() < 60000;)
+            wxMilliSleep(200);
+        EXPECT_EQ(program.Ended(), 0) << "waitpid status";
+        wxFFile settings(demo.home + wxS("/anlage.ini"), wxS("rb"));
+        wxString saved;
+        ASSERT_TRUE(settings.ReadAll(&saved, wxConvISO8859_1));
+        EXPECT_TRUE(saved.Contains(wxS("ImageWidth=600\r\n"))) << saved;
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "app/ReportTimer.h"
 #include "app/ReportRun.h"
 #include "yield/Clock.h"
+#include "yield/Settings.h"
 
 namespace {
 
@@ -266,6 +267,34 @@ TEST_F(MainFrameTest, PreviewShowsTheStartPageWithItsImages)
     MainFrame& f = Frame();
     EXPECT_EQ(f.htmlWindow->ToText().Strip(wxString::both), wxS("Opbrengst vandaag"));
     EXPECT_TRUE(HasCellOfSize(f.htmlWindow->GetInternalRepresentation(), wxSize(57, 23)));
+}
+
+// A picture larger than the display takes would end the program when
+// painted: the preview leaves out every picture whose header tells no size
+// within the bounds, and shows the rest of the page.
+TEST_F(MainFrameTest, PreviewLeavesOutPicturesTooLargeToShow)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(Path(wxS("out"))));
+    ASSERT_TRUE(wxImage(MaxPictureSide, 13).SaveFile(Path(wxS("out/widest.png")), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(wxImage(MaxPictureSide + 1, 14).SaveFile(Path(wxS("out/wider.png")), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(wxImage(15, MaxPictureSide + 1).SaveFile(Path(wxS("out/taller.jpg")), wxBITMAP_TYPE_JPEG));
+    ASSERT_TRUE(wxImage(57, 23).SaveFile(Path(wxS("out/photo.jpg")), wxBITMAP_TYPE_JPEG));
+    wxFFile text(Path(wxS("out/text.png")), wxS("wb"));
+    text.Write(wxS("no picture"));
+    text.Close();
+    wxFFile page(Path(wxS("out/index.html")), wxS("wb"));
+    page.Write(wxS("<html><body><p>Opbrengst vandaag</p><img src=\"widest.png\"><img src=\"wider.png\">"
+                   "<img src=\"taller.jpg\"><img src=\"photo.jpg\"><img src=\"text.png\"></body></html>"));
+    page.Close();
+    WriteSettingsWith(wxString());
+    MainFrame& f = Frame();
+    f.htmlWindow->Update();
+    EXPECT_EQ(f.htmlWindow->ToText().Strip(wxString::both), wxS("Opbrengst vandaag"));
+    const wxHtmlCell* cells = f.htmlWindow->GetInternalRepresentation();
+    EXPECT_TRUE(HasCellOfSize(cells, wxSize(MaxPictureSide, 13)));
+    EXPECT_TRUE(HasCellOfSize(cells, wxSize(57, 23)));
+    EXPECT_FALSE(HasCellOfSize(cells, wxSize(MaxPictureSide + 1, 14)));
+    EXPECT_FALSE(HasCellOfSize(cells, wxSize(15, MaxPictureSide + 1)));
 }
 
 TEST_F(MainFrameTest, PreviewReadsPagesAsWindows1252UnlessTheyNameTheirCharset)

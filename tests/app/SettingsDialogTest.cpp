@@ -284,6 +284,42 @@ TEST_F(SettingsDialogTest, EconomyDaysAreKeptWithinTheirBounds)
     }
 }
 
+// Chart and banner sizes within what can be drawn and shown: one outside
+// keeps the dialog open with a message, and the field as it was.
+TEST_F(SettingsDialogTest, PictureSizesAreKeptWithinWhatCanBeShown)
+{
+    const struct {
+        wxTextCtrl* SettingsDialog::*edit;
+        int Settings::*field;
+        const char* text;
+        const char* refusal;   // the message, or none: stored
+    } cases[] = {
+        {&SettingsDialog::WxEditBreite, &Settings::ImageWidth, "40000", "Bitte eine Zahl von 81 bis 10000 eingeben!"},
+        {&SettingsDialog::WxEditBreite, &Settings::ImageWidth, "10000", nullptr},
+        {&SettingsDialog::WxEditHoehe, &Settings::ImageHeight, "80", "Bitte eine Zahl von 81 bis 10000 eingeben!"},
+        {&SettingsDialog::WxEditHoehe, &Settings::ImageHeight, "81", nullptr},
+        {&SettingsDialog::WxEditBBreite, &Settings::BBreite, "10001", "Bitte eine Zahl von 1 bis 10000 eingeben!"},
+        {&SettingsDialog::WxEditBBreite, &Settings::BBreite, "1", nullptr},
+        {&SettingsDialog::WxEditBHoehe, &Settings::BHoehe, "0", "Bitte eine Zahl von 1 bis 10000 eingeben!"},
+        {&SettingsDialog::WxEditBHoehe, &Settings::BHoehe, "x", "Bitte Zahl eingeben!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        settings = SampleSettings();
+        Show();
+        (dialog->*c.edit)->SetValue(wxString::FromAscii(c.text));
+        if (!c.refusal) {
+            ASSERT_TRUE(ConfirmOk());
+            EXPECT_EQ(settings.*c.field, atoi(c.text));
+            continue;
+        }
+        wxTEST_DIALOG(EXPECT_FALSE(dialog->Validate()),
+                      ExpectMessage(wxString::FromAscii(c.refusal), wxS("Message"), true));
+        EXPECT_FALSE((dialog->*c.edit)->GetValidator()->TransferFromWindow());
+        EXPECT_EQ(settings.*c.field, SampleSettings().*c.field);
+    }
+}
+
 TEST_F(SettingsDialogTest, NoNominalPowerGivesNoExpectedYields)
 {
     settings.Nennleistung = 0;

@@ -340,6 +340,38 @@ TEST_F(SettingsFile, AnUnreadableStartDateFallsBackWithALogLine)
     EXPECT_EQ(s.LastBackup, Local(2, wxDateTime::Feb, 2008, 8)) << "unreadable: left as it was";
 }
 
+// Chart and banner sizes beyond what can be drawn and shown, or too small to
+// hold a chart's frame: the default, with a log line naming the value.
+TEST_F(SettingsFile, PictureSizesOutsideTheirBoundsTakeTheirDefaults)
+{
+    const struct {
+        const char* line;
+        int Settings::*field;
+        int value;
+        const char* log;   // the line logged, or none
+    } cases[] = {
+        {"ImageWidth=40000", &Settings::ImageWidth, 600, "ImageWidth \"40000\" liegt nicht zwischen 81 und 10000, 600 wird verwendet\n"},
+        {"ImageWidth=10000", &Settings::ImageWidth, 10000, nullptr},
+        {"ImageWidth=10001", &Settings::ImageWidth, 600, "ImageWidth \"10001\" liegt nicht zwischen 81 und 10000, 600 wird verwendet\n"},
+        {"ImageHeight=32768", &Settings::ImageHeight, 400, "ImageHeight \"32768\" liegt nicht zwischen 81 und 10000, 400 wird verwendet\n"},
+        {"ImageHeight=81", &Settings::ImageHeight, 81, nullptr},
+        {"ImageHeight=80", &Settings::ImageHeight, 400, "ImageHeight \"80\" liegt nicht zwischen 81 und 10000, 400 wird verwendet\n"},
+        {"ImageWidth=99999999999999", &Settings::ImageWidth, 600, "ImageWidth \"99999999999999\" liegt nicht zwischen 81 und 10000, 600 wird verwendet\n"},
+        {"BBreite=40000", &Settings::BBreite, 200, "BBreite \"40000\" liegt nicht zwischen 1 und 10000, 200 wird verwendet\n"},
+        {"BBreite=1", &Settings::BBreite, 1, nullptr},
+        {"BHoehe=0", &Settings::BHoehe, 120, "BHoehe \"0\" liegt nicht zwischen 1 und 10000, 120 wird verwendet\n"},
+        {"BHoehe=-120", &Settings::BHoehe, 120, "BHoehe \"-120\" liegt nicht zwischen 1 und 10000, 120 wird verwendet\n"},
+        {"BHoehe=10000", &Settings::BHoehe, 10000, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        reporter.Clear();
+        const Settings s = LoadText(std::string(c.line) + "\n");
+        EXPECT_EQ(s.*c.field, c.value);
+        EXPECT_EQ(reporter.log, c.log ? wxString::FromUTF8(c.log) : wxString());
+    }
+}
+
 TEST_F(SettingsFile, EscapesSurviveAndOlderPathsUseSlashes)
 {
     Settings s = Filled();
