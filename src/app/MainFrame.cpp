@@ -277,7 +277,7 @@ void MainFrame::OnSaveSettingsAs(wxCommandEvent&)
         return;
     settingsPath = path;
     SetTitle(WindowTitle(settingsPath));
-    SaveSettings(settings, settingsPath, *reporter);
+    SaveSettingsAs(settings, settingsPath, *reporter);
 }
 
 void MainFrame::OnMenuClose(wxCommandEvent&)

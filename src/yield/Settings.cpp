@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 
 #include "excel/CLocaleC.h"
+#include "yield/ReplaceFile.h"
 #include "yield/Reporter.h"
 #include "yield/SecretBox.h"
 #include "yield/SettingsStore.h"
@@ -414,20 +415,20 @@ void TakeDefault(const Key& key, Settings& s, const wxString& programDir)
 
 // A key that is missing or not of its kind takes its default. The two dates
 // differ (see their rows): an unreadable start date is logged, an unreadable
-// backup time is left as it was.
-void ReadKey(wxFileConfig& store, const Key& key, Settings& s, const wxString& programDir,
+// backup time is left as it was. True when the file gave the value.
+bool ReadKey(wxFileConfig& store, const Key& key, Settings& s, const wxString& programDir,
              Reporter& reporter)
 {
     if (key.kind == Kind::Password) {
         ReadPassword(store, key, s, reporter);
-        return;
+        return store.HasEntry(NameOf(key));
     }
     wxString text;
     const bool found = store.Read(NameOf(key), &text);
     if (found && Parse(key, text, s))
-        return;
+        return true;
     if (found && key.kind == Kind::DateTime)
-        return;
+        return false;
     if (found && key.kind == Kind::Date)
         reporter.Log(NameOf(key) + wxS(" \"") + text + wxS("\" ist kein Datum, ") +
                      wxString::FromAscii(key.fallback.stored) + wxS(" wird verwendet\n"));
@@ -436,21 +437,113 @@ void ReadKey(wxFileConfig& store, const Key& key, Settings& s, const wxString& p
                      wxString::Format(wxS("%d und %d, "), key.range.low, key.range.high) +
                      wxString::FromAscii(key.fallback.stored) + wxS(" wird verwendet\n"));
     TakeDefault(key, s, programDir);
+    return false;
 }
 
 // --- the file --------------------------------------------------------------
 
-// A file that is there but could not be read holds settings we do not know:
-// writing ours over it would replace them all with defaults. The content of
-// one that may be written over goes to bytes: its other lines stay.
-bool MayWriteOver(const Settings& s, const wxString& file, std::string& bytes, Reporter& reporter)
+using Condition = SettingsFileCondition;
+
+// What a save does with a settings file that is damaged.
+enum class DamagedFile {
+    LeaveAsItIs,      // the save at close
+    KeepCopyAndSave,  // a save the user asked for
+};
+
+bool HoldsAnyKey(const wxFileConfig& store)
 {
-    if (!(s.file.unreadable && s.file.path == file) &&
-        ReadStoreFile(file, bytes) != StoreFile::Unreadable)
+    return std::any_of(std::begin(kKeys), std::end(kKeys),
+                       [&](const Key& key) { return store.HasEntry(NameOf(key)); });
+}
+
+// What the file's content read as: a file that is no text of keys and holds
+// none of ours is no settings file at all.
+Condition ConditionOf(StoreFile found, const StoreText& text, const wxFileConfig& store)
+{
+    if (found == StoreFile::Unreadable)
+        return Condition::Unreadable;
+    if (text.damagedLines == 0)
+        return Condition::Whole;
+    return HoldsAnyKey(store) ? Condition::Damaged : Condition::NoSettings;
+}
+
+void TellDamaged(const wxString& file, const StoreText& text, const wxArrayString& defaulted, Reporter& reporter)
+{
+    wxString keys;
+    for (const wxString& key : defaulted)
+        keys += (keys.empty() ? wxString::FromUTF8("Standardwerte für ") : wxS(", ")) + key;
+    if (keys.empty())
+        keys = wxS("jede Einstellung wurde gelesen");
+    reporter.Log(wxS("Die Einstellungsdatei ") + file + wxString::FromUTF8(" ist beschädigt (") +
+                 wxString::Format(wxS("unlesbare Zeilen: %d, die erste ist Zeile %d"), text.damagedLines,
+                                  text.firstDamagedLine) +
+                 wxS("): ") + keys + wxString::FromUTF8(". Sie wird beim Beenden nicht überschrieben.\n"));
+    reporter.Status(wxString::FromUTF8("Einstellungsdatei beschädigt: ") + keys);
+}
+
+const wxString& NoSettingsFileText()
+{
+    static const wxString text = wxS("ConfigFile nennt keine Einstellungsdatei");
+    return text;
+}
+
+void TellNoSettings(const wxString& file, Reporter& reporter)
+{
+    reporter.Log(NoSettingsFileText() + wxS(": ") + file +
+                 wxString::FromUTF8(" enthält keine Einstellung. Es gelten die Standardwerte, und die Datei "
+                                    "wird nicht überschrieben.\n"));
+    reporter.Status(NoSettingsFileText());
+}
+
+// What stands at file now may only be written over when the load and now
+// both found it whole (or missing); a damaged one when the user asked to
+// save over it, after a copy of it was kept. The lines of one that may be
+// written over go to lines: its other lines stay.
+bool MayWriteOver(const Settings& s, const wxString& file, DamagedFile damaged, std::string& lines,
+                  Reporter& reporter)
+{
+    std::string bytes;
+    const StoreFile found = ReadStoreFile(file, bytes);
+    const StoreText text = ReadableText(bytes);
+    Condition now = ConditionOf(found, text, *StoreOf(text.lines));
+    const Condition atLoad = s.file.path == file ? s.file.condition : Condition::Whole;
+    // The save at close must not put defaults over what the load could not read.
+    if (damaged == DamagedFile::LeaveAsItIs && now == Condition::Whole)
+        now = atLoad;
+    const wxString notSaved = wxS("Einstellungen nicht gespeichert: ") + file;
+    switch (now) {
+    case Condition::Whole:
+        lines = text.lines;
         return true;
-    reporter.Log(wxS("Einstellungen nicht gespeichert: ") + file +
-                 wxString::FromUTF8(" konnte nicht gelesen werden und bleibt unverändert.\n"));
-    return false;
+    case Condition::Unreadable:
+        reporter.Log(notSaved + wxString::FromUTF8(" konnte nicht gelesen werden und bleibt unverändert.\n"));
+        return false;
+    case Condition::NoSettings:
+        reporter.Log(notSaved + wxString::FromUTF8(" ist keine Einstellungsdatei und bleibt unverändert.\n"));
+        return false;
+    case Condition::Damaged:
+        break;
+    }
+    if (damaged == DamagedFile::LeaveAsItIs) {
+        reporter.Log(notSaved + wxString::FromUTF8(" ist beschädigt und bleibt unverändert.\n"));
+        return false;
+    }
+    const wxString copy = ThroughLinks(file) + wxS(".damaged");
+    if (!ReplaceFile(copy, bytes, wxPOSIX_USER_READ | wxPOSIX_USER_WRITE)) {
+        reporter.Log(notSaved + wxString::FromUTF8(": die beschädigte Datei kann nicht als ") + copy +
+                     wxS(" aufbewahrt werden.\n"));
+        return false;
+    }
+    reporter.Log(wxString::FromUTF8("Die beschädigte Einstellungsdatei ") + file + wxS(" wurde als ") + copy +
+                 wxS(" aufbewahrt.\n"));
+    lines = text.lines;
+    return true;
+}
+
+bool IsLink(const wxString& path)
+{
+    struct stat st;
+    return lstat(path.fn_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 // The file keeps the protected password and the account: user only.
@@ -465,27 +558,39 @@ void LoadSettings(Settings& s, const wxString& path, const wxString& programDir,
 {
     const wxString file = ResolveSettingsPath(path);
     std::string bytes;
+    const StoreFile found = ReadStoreFile(file, bytes);
+    const StoreText text = ReadableText(bytes);
+    std::unique_ptr<wxFileConfig> store = StoreOf(text.lines);
     s.file.path = file;
-    s.file.unreadable = ReadStoreFile(file, bytes) == StoreFile::Unreadable;
-    if (s.file.unreadable)
+    s.file.condition = ConditionOf(found, text, *store);
+    if (s.file.condition == Condition::Unreadable)
         reporter.Log(wxS("Die Einstellungsdatei ") + file +
                      wxString::FromUTF8(" kann nicht gelesen werden: es gelten die Standardwerte, "
                                         "und sie wird nicht überschrieben.\n"));
-    std::unique_ptr<wxFileConfig> store = StoreOf(bytes);
+    if (s.file.condition == Condition::NoSettings)
+        TellNoSettings(file, reporter);
+    wxArrayString defaulted;
     for (const Key& key : kKeys)
-        ReadKey(*store, key, s, programDir, reporter);
+        if (!ReadKey(*store, key, s, programDir, reporter))
+            defaulted.Add(NameOf(key));
+    if (s.file.condition == Condition::Damaged)
+        TellDamaged(file, text, defaulted, reporter);
 }
 
-bool SaveSettings(const Settings& s, const wxString& path, Reporter& reporter)
+namespace {
+
+bool Save(const Settings& s, const wxString& path, Reporter& reporter, DamagedFile damaged)
 {
     const wxString file = ResolveSettingsPath(path);
-    std::string bytes;
-    if (!MayWriteOver(s, file, bytes, reporter))
+    std::string lines;
+    if (!MayWriteOver(s, file, damaged, lines, reporter))
         return false;
-    // An existing file passes its mode on to the rewritten one.
-    if (wxFileName::FileExists(file))
+    // An existing file passes its mode on to the rewritten one; the target
+    // of a link keeps its own.
+    const bool linked = IsLink(file);
+    if (!linked && wxFileName::FileExists(file))
         MakePrivate(file);
-    std::unique_ptr<wxFileConfig> store = StoreOf(bytes);
+    std::unique_ptr<wxFileConfig> store = StoreOf(lines);
     bool ok = true;
     for (const Key& key : kKeys) {
         if (key.kind == Kind::Password)
@@ -497,6 +602,23 @@ bool SaveSettings(const Settings& s, const wxString& path, Reporter& reporter)
         reporter.Log(wxS("Einstellungen konnten nicht gespeichert werden: ") + file + wxS("\n"));
         return false;
     }
-    MakePrivate(file);
+    if (!linked)
+        MakePrivate(file);
     return ok;
+}
+
+} // namespace
+
+bool SaveSettings(const Settings& s, const wxString& path, Reporter& reporter)
+{
+    return Save(s, path, reporter, DamagedFile::LeaveAsItIs);
+}
+
+bool SaveSettingsAs(Settings& s, const wxString& path, Reporter& reporter)
+{
+    if (!Save(s, path, reporter, DamagedFile::KeepCopyAndSave))
+        return false;
+    if (s.file.path == ResolveSettingsPath(path))
+        s.file.condition = SettingsFileCondition::Whole;
+    return true;
 }

@@ -6,13 +6,23 @@
 
 class Reporter;
 
+// What a settings file was found to be.
+enum class SettingsFileCondition {
+    Whole,       // read whole, or not there
+    Damaged,     // some lines could not be read (no text, or no key): keys of them took defaults
+    NoSettings,  // holds no settings key and is no text file of keys (a workbook, binary data)
+    Unreadable,  // there, but could not be read at all
+};
+
 // What the last load found in its file beyond the values of the keys. The
 // save reads it, so that it never loses what the file holds.
 struct SettingsFileState {
     wxString path;              // the file last loaded, as resolved
-    bool unreadable = false;    // it was there but could not be read: never saved over
+    // Anything but Whole: the file is never saved over at close.
+    SettingsFileCondition condition = SettingsFileCondition::Whole;
     wxString sealedPassword;    // Password's protected text when it could not be opened
 };
+
 
 // The longest economy window, in days. The window never reaches before the
 // start date, so a longer one would mean nothing more; about a century, as
@@ -75,7 +85,13 @@ struct Settings {
 // field as it is: load a newly opened file into a fresh Settings, so that it
 // keeps nothing of the file before. A missing file gives the defaults;
 // so does a file that is there but cannot be read, with a log line, and the
-// save will not write over it. A relative path lies in the home directory.
+// save will not write over it. A damaged file (a line that is no text or
+// neither key, section nor comment) gives what its readable lines hold; the
+// log and the status say so once, with the keys that took defaults, and the
+// save at close leaves it as it is. A file with no settings key that is
+// damaged so (a workbook, binary data) is no settings file: defaults, a log
+// line and the status say so, and no save writes over it. UTF-16 with its
+// byte-order mark is read. A relative path lies in the home directory.
 // A protected password that cannot be opened gives an empty one and a log
 // line (never the value); its protected text is kept for the save. A number
 // that is not finite counts as not of its type; Spartage is brought within
@@ -86,12 +102,19 @@ void LoadSettings(Settings& settings, const wxString& path, const wxString& prog
 
 // Writes every key into the file at path (mode 0600), keeping its other lines;
 // the password only in its protected form. An empty password whose protected
-// text could not be opened at load is written back as that text. Returns
-// false, with a log line, when the file cannot be written, when it is there
-// but could not be read (at load or now: it is then left as it is), or when
-// the password cannot be protected (the file's Password line then stays as
-// it was).
+// text could not be opened at load is written back as that text. A symbolic
+// link is written through (its target keeps its mode). Returns false, with a
+// log line, when the file cannot be written, when it is there but could not
+// be read (at load or now: it is then left as it is), when it is no settings
+// file, or when the password cannot be protected (the file's Password line
+// then stays as it was). A damaged file (at load or now) is left as it is.
 bool SaveSettings(const Settings& settings, const wxString& path, Reporter& reporter);
+
+// The save the user asks for, to a file he chose: as SaveSettings, but a
+// file damaged now is first kept as it is beside itself, as <name>.damaged
+// (with a log line), and then saved over; one damaged at load only is saved
+// over. Once saved, the file counts as whole.
+bool SaveSettingsAs(Settings& settings, const wxString& path, Reporter& reporter);
 
 // The per-user pointer file "Heliovane.ini" that names the settings file in use.
 wxString SettingsPointerFile(const wxString& programDir);

@@ -16,7 +16,7 @@ wxString ReadSettingsPath(const wxString& programDir)
 {
     std::string bytes;
     ReadStoreFile(SettingsPointerFile(programDir), bytes);
-    std::unique_ptr<wxFileConfig> store = StoreOf(bytes);
+    std::unique_ptr<wxFileConfig> store = StoreOf(ReadableText(bytes).lines);
     wxString path;
     if (!store->Read(wxS("ConfigFile"), &path) || path.empty())
         return wxFileName(wxGetCwd(), wxS("default.ini")).GetFullPath();
@@ -28,7 +28,7 @@ bool WriteSettingsPath(const wxString& programDir, const wxString& settingsPath)
     const wxString file = SettingsPointerFile(programDir);
     std::string bytes;
     ReadStoreFile(file, bytes);
-    std::unique_ptr<wxFileConfig> store = StoreOf(bytes);
+    std::unique_ptr<wxFileConfig> store = StoreOf(ReadableText(bytes).lines);
     store->Write(wxS("ConfigFile"), settingsPath);
     return WriteStoreFile(*store, file);
 }

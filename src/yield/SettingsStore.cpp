@@ -1,11 +1,16 @@
 #include "yield/SettingsStore.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/filename.h>
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
+#include "excel/Windows1252.h"
 #include "yield/Encoding.h"
 #include "yield/RegularFile.h"
 #include "yield/ReplaceFile.h"
@@ -50,6 +55,98 @@ public:
     wxMBConv* Clone() const override { return new Cp1252Conv; }
 };
 
+// The bytes as text: UTF-16 after its byte-order mark (an unpaired surrogate
+// or an odd last byte read as a character Windows-1252 lacks), else
+// Windows-1252 without a UTF-8 byte-order mark.
+wxString DecodedText(const std::string& bytes)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const bool little = bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE;
+    const bool big = bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF;
+    if (!little && !big) {
+        static const std::string kUtf8Mark = "\xEF\xBB\xBF";
+        const size_t start = bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0 ? kUtf8Mark.size() : 0;
+        return FromCp1252(bytes.data() + start, bytes.size() - start);
+    }
+    const wxUniChar kNoCharacter(0xFFFD);
+    wxString text;
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 2; i < bytes.size(); i += 2) {
+        if (i + 1 == bytes.size()) {
+            text += kNoCharacter;
+            break;
+        }
+        const unsigned unit = little ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1);
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            text += wxUniChar(unit);
+            continue;
+        }
+        const unsigned low = i + 3 < bytes.size() ? (little ? byte(i + 2) | byte(i + 3) << 8
+                                                            : byte(i + 2) << 8 | byte(i + 3))
+                                                  : 0;
+        if (unit <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+            text += wxUniChar(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+            i += 2;
+        } else {
+            text += kNoCharacter;
+        }
+    }
+    return text;
+}
+
+// Calls each with every line of text, without its end (CR LF, LF or CR).
+template <typename Each>
+void ForEachLine(const wxString& text, Each each)
+{
+    wxString line;
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        const wxUniChar c = *it;
+        if (c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        if (c == '\r' && it + 1 != text.end() && *(it + 1) == '\n')
+            ++it;
+        each(line);
+        line.clear();
+    }
+    if (!line.empty())
+        each(line);
+}
+
+// A character the settings file holds as text: no control character but the
+// tab, and one Windows-1252 has (its five undefined bytes read as themselves).
+bool IsTextCharacter(wxUniChar c)
+{
+    const wxUint32 code = c.GetValue();
+    return (code >= 0x20 || code == '\t') && code != 0x7F && Cp1252Byte(code) >= 0;
+}
+
+// Blank, a comment, a section "[name]" (a comment may follow), or a key and
+// its value: the lines the store reads without a complaint.
+bool IsStoreLine(const wxString& line)
+{
+    if (!std::all_of(line.begin(), line.end(), IsTextCharacter))
+        return false;
+    const wxString content = wxString(line).Trim(false);
+    if (content.empty() || content[0] == ';' || content[0] == '#')
+        return true;
+    if (content[0] == '[') {
+        // The store skips the escapes of a name, as here.
+        size_t end = 1;
+        while (end < content.length() && content[end] != ']')
+            end += content[end] == '\\' ? 2 : 1;
+        if (end >= content.length())
+            return false;
+        const wxString rest = content.Mid(end + 1).Trim(false);
+        return rest.empty() || rest[0] == ';' || rest[0] == '#';
+    }
+    size_t equals = 0;
+    while (equals < content.length() && content[equals] != '=')
+        equals += content[equals] == '\\' ? 2 : 1;
+    return equals < content.length() && !content.Left(equals).Trim().empty();
+}
+
 wxString Env(const char* name)
 {
     wxString value;
@@ -88,25 +185,60 @@ wxString ResolveSettingsPath(const wxString& path)
 
 StoreFile ReadStoreFile(const wxString& path, std::string& bytes)
 {
-    if (ReadRegularFile(path, bytes)) {
-        static const std::string kByteOrderMark = "\xEF\xBB\xBF";
-        if (bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
-            bytes.erase(0, kByteOrderMark.size());
+    if (ReadRegularFile(path, bytes))
         return StoreFile::Read;
-    }
     bytes.clear();
     return errno == ENOENT || errno == ENOTDIR ? StoreFile::Missing : StoreFile::Unreadable;
 }
 
-std::unique_ptr<wxFileConfig> StoreOf(const std::string& bytes)
+StoreText ReadableText(const std::string& bytes)
+{
+    StoreText text;
+    int number = 0;
+    ForEachLine(DecodedText(bytes), [&](const wxString& line) {
+        ++number;
+        if (IsStoreLine(line)) {
+            for (const wxUniChar c : line)
+                text.lines += ToCp1252(c);
+            text.lines += '\n';
+        } else if (text.damagedLines++ == 0) {
+            text.firstDamagedLine = number;
+        }
+    });
+    return text;
+}
+
+std::unique_ptr<wxFileConfig> StoreOf(const std::string& lines)
 {
     // Without any content: a store with no file behind it (the stream
     // constructor is not meant for empty input).
-    if (bytes.empty())
+    if (lines.empty())
         return std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxEmptyString,
                                               wxEmptyString, 0, Cp1252Conv());
-    wxMemoryInputStream in(bytes.data(), bytes.size());
+    wxMemoryInputStream in(lines.data(), lines.size());
     return std::make_unique<wxFileConfig>(in, Cp1252Conv());
+}
+
+wxString ThroughLinks(const wxString& path)
+{
+    wxString file = path;
+    // As the system gives up on a chain (ELOOP).
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (lstat(file.fn_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return file;
+        char target[PATH_MAX];
+        const ssize_t n = readlink(file.fn_str(), target, sizeof target - 1);
+        if (n <= 0)
+            return file;
+        target[n] = '\0';
+        wxFileName next(wxString(target, *wxConvFileName));
+        // A relative target lies beside the link.
+        if (!next.IsAbsolute())
+            next.MakeAbsolute(wxFileName(file).GetPath());
+        file = next.GetFullPath();
+    }
+    return file;
 }
 
 bool WriteStoreFile(wxFileConfig& store, const wxString& path)
@@ -125,5 +257,5 @@ bool WriteStoreFile(wxFileConfig& store, const wxString& path)
             text += '\r';
         text += c;
     }
-    return ReplaceFile(path, text, wxPOSIX_USER_READ | wxPOSIX_USER_WRITE);
+    return ReplaceFile(ThroughLinks(path), text, wxPOSIX_USER_READ | wxPOSIX_USER_WRITE);
 }

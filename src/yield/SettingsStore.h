@@ -23,14 +23,36 @@ enum class StoreFile {
     Unreadable,  // something that cannot be read: no permission, no regular file, a read error
 };
 
-// Reads the settings file at path into bytes (empty unless Read), without
-// the UTF-8 byte-order mark an editor may have put before the first line.
+// Reads the settings file at path into bytes (empty unless Read), as they are.
 StoreFile ReadStoreFile(const wxString& path, std::string& bytes);
 
-// A store over the given content of a settings file.
-std::unique_ptr<wxFileConfig> StoreOf(const std::string& bytes);
+// A settings file's content as the store reads it.
+struct StoreText {
+    // The lines that read as text, each ended by "\n", in Windows-1252.
+    std::string lines;
+    // Lines left out: those holding a character that is no text (NUL or
+    // another control character, one Windows-1252 lacks) or that are
+    // neither a key, a section nor a comment.
+    int damagedLines = 0;
+    // The first of them, counted from 1; 0 when there is none.
+    int firstDamagedLine = 0;
+};
+
+// The text of a file's bytes: Windows-1252 (without the UTF-8 byte-order
+// mark an editor may have put before the first line), or UTF-16 after its
+// byte-order mark, as Notepad saves "Unicode"; lines end with CR LF, LF or CR.
+StoreText ReadableText(const std::string& bytes);
+
+// A store over the given lines of a settings file (ReadableText's lines).
+std::unique_ptr<wxFileConfig> StoreOf(const std::string& lines);
+
+// The file a path names in the end: the final target of a symbolic link
+// (or a chain of them), else path itself.
+wxString ThroughLinks(const wxString& path);
 
 // Writes the store's lines to the file at path, each ended by CR LF, through
 // a temporary file renamed over the old one; a new file is readable by the
-// user only. False when it could not be written (the old file then stands).
+// user only. A symbolic link is written through: the temporary goes beside
+// its target, which it replaces, and the link stays. False when it could not
+// be written (the old file then stands).
 bool WriteStoreFile(wxFileConfig& store, const wxString& path);

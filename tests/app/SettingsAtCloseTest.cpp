@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/ffile.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "AnotherUser.h"
@@ -87,6 +90,152 @@ TEST_F(SettingsAtClose, AFileThatCouldNotBeReadIsNotSavedOver)
     ASSERT_EQ(chmod(owners.fn_str(), 0600), 0);
     EXPECT_EQ(Bytes(owners), before);
     EXPECT_TRUE(ReadFile(Path(wxS("Heliovane.ini"))).Contains(wxS("ConfigFile=") + owners));
+}
+
+// The text of a settings file in UTF-16 after its byte-order mark, as
+// Notepad saves "Unicode".
+std::string Utf16(const std::string& ascii)
+{
+    std::string out = "\xFF\xFE";
+    for (const char c : ascii)
+        out += std::string{c, '\0'};
+    return out;
+}
+
+// Settings files that a PC in daily use leaves damaged: the close writes
+// none of them over, and the start said what it found. UTF-16 is read.
+TEST_F(SettingsAtClose, DamagedSettingsFilesAreLeftAsTheyAre)
+{
+    std::string whole = "InputDir=/data/in\r\nOutputDir=/data/out\r\nName=Dak Oost\r\nInbetriebnahme=01.04.2005\r\n"
+                        "Sollwert4=3.5\r\nHomepage=https://example.org/pv\r\n";
+    for (int i = 0; i < 12; ++i)
+        whole += "Kommentare=0" + std::to_string(i % 9 + 1) + ".05.2009\\tEin Eintrag des Tagebuchs\\n\r\n";
+    std::string nul = whole;
+    nul.insert(nul.find("Homepage="), 1, '\0');
+    std::string zeroedTail = whole;
+    zeroedTail.replace(whole.size() - 300, 300, 300, '\0');
+    std::string random(1 << 20, '\0');
+    uint32_t seed = 88172645u;
+    for (char& c : random) {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        c = static_cast<char>(seed);
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* told;     // in the log at start; none: read whole
+        const char* status;   // the status at start begins so
+    } cases[] = {
+        {"a NUL before Homepage", nul, "ist beschädigt", "Einstellungsdatei beschädigt: Standardwerte für "},
+        {"the last 300 bytes zeroed", zeroedTail, "ist beschädigt", "Einstellungsdatei beschädigt: Standardwerte für "},
+        {"UTF-16", Utf16(whole), nullptr, ""},
+        {"a workbook", Bytes(wxString::FromUTF8(HELIOVANE_FIXTURES "/workbooks/libreoffice-small.xls")),
+         "ConfigFile nennt keine Einstellungsdatei", "ConfigFile nennt keine Einstellungsdatei"},
+        {"1 MB of random bytes", random, "ConfigFile nennt keine Einstellungsdatei",
+         "ConfigFile nennt keine Einstellungsdatei"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSettings(wxString());
+        {
+            wxFFile file(settingsFile, wxS("wb"));
+            ASSERT_TRUE(file.Write(c.bytes.data(), c.bytes.size()));
+        }
+        MainFrame& f = Frame();
+        if (c.told) {
+            EXPECT_TRUE(f.WxMemoLog->GetValue().Contains(wxString::FromUTF8(c.told))) << f.WxMemoLog->GetValue();
+            EXPECT_TRUE(f.statusBar->GetStatusText(0).StartsWith(wxString::FromUTF8(c.status)))
+                << f.statusBar->GetStatusText(0);
+            if (c.bytes == nul) {
+                EXPECT_TRUE(f.settings.Homepage.empty());
+                EXPECT_EQ(f.settings.Kommentare.size(), 1u) << "the lines after the damage are read";
+            }
+        } else {
+            EXPECT_EQ(f.settings.Name, wxS("Dak Oost"));
+            EXPECT_EQ(f.settings.Sollwert[4], 3.5);
+            EXPECT_EQ(f.settings.Kommentare.size(), 1u);
+        }
+        f.settings.Name = wxS("Dak West");
+        CloseFrame();
+        if (c.told) {
+            EXPECT_EQ(Bytes(settingsFile), c.bytes) << "left as it was";
+            continue;
+        }
+        const std::string saved = Bytes(settingsFile);
+        EXPECT_EQ(saved.compare(0, 19, "InputDir=/data/in\r\n"), 0) << "saved in the usual form";
+        EXPECT_NE(saved.find("\r\nName=Dak West\r\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("\r\nSollwert4=3.5\r\n"), std::string::npos) << saved;
+    }
+}
+
+// Saving as the damaged settings file in use keeps it beside as it was,
+// then saves; from then on the close saves it as any other.
+TEST_F(SettingsAtClose, SavingAsOverTheDamagedFileRepairsIt)
+{
+    const std::string damaged = std::string("Name=Dak Oost\n") + '\0' + "Homepage=x\nSollwert4=3.5\n";
+    WriteSettings(wxString());
+    {
+        wxFFile file(settingsFile, wxS("wb"));
+        ASSERT_TRUE(file.Write(damaged.data(), damaged.size()));
+    }
+    MainFrame& f = Frame();
+    f.chooseSettingsFile = [&](wxWindow*, SettingsFileUse) { return settingsFile; };
+    wxCommandEvent saveAs(wxEVT_MENU, ID_MENU_SAVE_SETTINGS_AS);
+    f.GetEventHandler()->ProcessEvent(saveAs);
+    EXPECT_EQ(Bytes(settingsFile + wxS(".damaged")), damaged);
+    EXPECT_TRUE(f.WxMemoLog->GetValue().Contains(wxS(" wurde als ") + settingsFile + wxS(".damaged aufbewahrt.")))
+        << f.WxMemoLog->GetValue();
+    f.settings.Name = wxS("Dak West");
+    CloseFrame();
+    const std::string saved = Bytes(settingsFile);
+    EXPECT_NE(saved.find("Name=Dak West\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Sollwert4=3.5\r\n"), std::string::npos) << saved;
+}
+
+// A settings file and a pointer file that are symbolic links are saved
+// through them: the links stay, their targets hold what was saved and keep
+// their modes.
+TEST_F(SettingsAtClose, LinkedSettingsAndPointerFilesStayLinks)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(Path(wxS("store"))));
+    const wxString target = Path(wxS("store/anlage.ini"));
+    const wxString pointerTarget = Path(wxS("store/Heliovane.ini"));
+    {
+        wxFFile file(target, wxS("wb"));
+        ASSERT_TRUE(file.Write(wxS("Name=Dak Oost\nOther=kept\n")));
+    }
+    {
+        wxFFile file(pointerTarget, wxS("wb"));
+        ASSERT_TRUE(file.Write(wxS("ConfigFile=") + Path(wxS("anlage.ini")) + wxS("\n")));
+    }
+    ASSERT_EQ(chmod(target.fn_str(), 0640), 0);
+    ASSERT_EQ(chmod(pointerTarget.fn_str(), 0644), 0);
+    // A relative link, and an absolute one.
+    ASSERT_EQ(symlink("store/anlage.ini", Path(wxS("anlage.ini")).fn_str()), 0);
+    ASSERT_EQ(symlink(pointerTarget.fn_str(), Path(wxS("Heliovane.ini")).fn_str()), 0);
+
+    MainFrame& f = Frame();
+    EXPECT_EQ(f.settings.Name, wxS("Dak Oost"));
+    f.settings.Name = wxS("Dak West");
+    CloseFrame();
+
+    for (const wxString& link : {Path(wxS("anlage.ini")), Path(wxS("Heliovane.ini"))}) {
+        struct stat st {};
+        ASSERT_EQ(lstat(link.fn_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+    }
+    const std::string saved = Bytes(target);
+    EXPECT_NE(saved.find("Name=Dak West\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Other=kept\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(Bytes(pointerTarget), "ConfigFile=" + std::string(Path(wxS("anlage.ini")).utf8_str()) + "\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat(target.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_EQ(stat(pointerTarget.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    wxArrayString left;
+    wxDir::GetAllFiles(home, &left, wxS(".*.tmp"), wxDIR_FILES | wxDIR_HIDDEN | wxDIR_DIRS);
+    EXPECT_TRUE(left.empty()) << left[0];
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "RecordingReporter.h"
 #include "SettingsTestHome.h"
 #include "TestEnvironment.h"
+#include "yield/Encoding.h"
 #include "yield/Settings.h"
 
 namespace {
@@ -653,6 +654,135 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsNeverSavedOver)
     EXPECT_TRUE(reporter.log.empty()) << reporter.log;
     EXPECT_TRUE(SaveSettings(s, Path("new.ini"), reporter)) << reporter.log;
     EXPECT_TRUE(wxFileName::FileExists(Path("new.ini")));
+}
+
+// The text of a settings file in UTF-16 after its byte-order mark, as
+// Notepad saves "Unicode" (little-endian) or "Unicode big endian".
+std::string Utf16(const std::string& cp1252, bool little)
+{
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const wxUniChar c : FromCp1252(cp1252)) {
+        const char low = static_cast<char>(c.GetValue() & 0xFF), high = static_cast<char>(c.GetValue() >> 8);
+        out += little ? std::string{low, high} : std::string{high, low};
+    }
+    return out;
+}
+
+// Settings files that are not whole: what they hold is read as far as it
+// can be, the log and the status say once what took defaults, and no save
+// at close writes over them. UTF-16 with its byte-order mark is read whole
+// and saved back in the usual form. A file that holds no settings key and
+// no text of keys is no settings file: it is never written over.
+TEST_F(SettingsFile, ADamagedFileIsReadAsFarAsItCanBeAndNotSavedOver)
+{
+    ASSERT_TRUE(SaveSettings(Filled(), Path("whole.ini"), reporter)) << reporter.log;
+    const std::string whole = ReadBytes(Raw("whole.ini"));
+    ASSERT_GT(whole.size(), 600u);
+    std::string nul = whole;
+    nul.insert(nul.find("Homepage="), 1, '\0');
+    std::string zeroedTail = whole;
+    zeroedTail.replace(whole.size() - 300, 300, 300, '\0');
+    std::string random(1 << 20, '\0');
+    uint32_t seed = 2463534242u;
+    for (char& c : random) {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        c = static_cast<char>(seed >> 24);
+    }
+    enum class Read { Whole, Damaged, NoSettings };
+    const struct {
+        const char* what;
+        std::string bytes;
+        Read read;
+        const char* defaulted;   // the keys said to have taken defaults (Damaged)
+    } cases[] = {
+        {"a NUL before Homepage", nul, Read::Damaged, "Standardwerte für Homepage"},
+        {"a line that is no key", "Das ist keine Einstellung\r\n" + whole, Read::Damaged, "jede Einstellung wurde gelesen"},
+        {"the last 300 bytes zeroed", zeroedTail, Read::Damaged,
+         "Standardwerte für Hintergrund, Grafikhintergrund, BackupDirFTP, Daily, Spar, Timer, Spartage, Sheet, "
+         "Bild, Expert, Quelle, Angaben, SerienWR, Kommentare, FtpPort"},
+        {"UTF-16, little-endian", Utf16(whole, true), Read::Whole, nullptr},
+        {"UTF-16, big-endian", Utf16(whole, false), Read::Whole, nullptr},
+        {"a workbook", ReadBytes(std::string(HELIOVANE_FIXTURES) + "/workbooks/libreoffice-small.xls"),
+         Read::NoSettings, nullptr},
+        {"1 MB of random bytes", random, Read::NoSettings, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reporter.Clear();
+        Settings s = LoadText(c.bytes);
+        if (c.read == Read::NoSettings) {
+            EXPECT_EQ(s.Sollwert[4], 1.0) << "defaults";
+            EXPECT_EQ(reporter.log, wxS("ConfigFile nennt keine Einstellungsdatei: ") + Path("s.ini") +
+                                        U8(" enthält keine Einstellung. Es gelten die Standardwerte, und die "
+                                           "Datei wird nicht überschrieben.\n"));
+            EXPECT_EQ(reporter.status, wxS("ConfigFile nennt keine Einstellungsdatei"));
+        } else {
+            EXPECT_EQ(s.InputDir, Filled().InputDir);
+            EXPECT_EQ(s.Sollwert[4], Filled().Sollwert[4]);
+            EXPECT_EQ(s.Inbetriebnahme, Filled().Inbetriebnahme);
+            EXPECT_EQ(s.Password, Filled().Password);
+        }
+        if (c.read == Read::Damaged) {
+            const wxString defaulted = U8(c.defaulted);
+            EXPECT_TRUE(reporter.log.StartsWith(wxS("Die Einstellungsdatei ") + Path("s.ini") +
+                                                U8(" ist beschädigt (unlesbare Zeilen: ")))
+                << reporter.log;
+            EXPECT_TRUE(reporter.log.EndsWith(wxS("): ") + defaulted +
+                                              U8(". Sie wird beim Beenden nicht überschrieben.\n")))
+                << reporter.log;
+            EXPECT_EQ(reporter.status, U8("Einstellungsdatei beschädigt: ") + defaulted);
+            EXPECT_EQ(s.Homepage.empty(), defaulted.Contains(wxS("Homepage")));
+            EXPECT_EQ(s.Kommentare.empty(), defaulted.Contains(wxS("Kommentare")));
+        }
+        if (c.read == Read::Whole) {
+            ExpectSame(s, Filled());
+            EXPECT_TRUE(reporter.log.empty()) << reporter.log;
+        }
+
+        s.Name = wxS("Dak West");
+        reporter.Clear();
+        EXPECT_EQ(SaveSettings(s, Path("s.ini"), reporter), c.read == Read::Whole);
+        if (c.read == Read::Whole) {
+            EXPECT_EQ(ReadBytes(Raw("s.ini")).compare(0, 9, "InputDir="), 0) << "saved in the usual form";
+            EXPECT_EQ(LineOf("Name"), "Name=Dak West");
+            Settings again;
+            LoadSettings(again, Path("s.ini"), programDir, reporter);
+            EXPECT_EQ(again.Kommentare, Filled().Kommentare);
+            continue;
+        }
+        EXPECT_EQ(ReadBytes(Raw("s.ini")), c.bytes) << "left as it was";
+        EXPECT_TRUE(reporter.log.StartsWith(wxS("Einstellungen nicht gespeichert: ") + Path("s.ini"))) << reporter.log;
+        // Nor by a save the user asks for when it is no settings file.
+        if (c.read == Read::NoSettings) {
+            EXPECT_FALSE(SaveSettingsAs(s, Path("s.ini"), reporter));
+            EXPECT_EQ(ReadBytes(Raw("s.ini")), c.bytes);
+            EXPECT_FALSE(wxFileName::Exists(Path("s.ini.damaged"), wxFILE_EXISTS_ANY));
+        }
+    }
+}
+
+// A save the user asks for over a damaged file keeps the file as it was
+// beside it first; from then on the file saves as any other.
+TEST_F(SettingsFile, SavingAsOverADamagedFileKeepsItBesideFirst)
+{
+    ASSERT_TRUE(SaveSettings(Filled(), Path("s.ini"), reporter)) << reporter.log;
+    std::string damaged = ReadBytes(Raw("s.ini"));
+    damaged.insert(damaged.find("Homepage="), 1, '\0');
+    Settings s = LoadText(damaged);
+    s.Homepage = wxS("https://example.org/pv");
+    reporter.Clear();
+
+    ASSERT_TRUE(SaveSettingsAs(s, Path("s.ini"), reporter)) << reporter.log;
+    EXPECT_EQ(ReadBytes(Raw("s.ini.damaged")), damaged);
+    EXPECT_EQ(reporter.log, U8("Die beschädigte Einstellungsdatei ") + Path("s.ini") + wxS(" wurde als ") +
+                                Path("s.ini.damaged") + wxS(" aufbewahrt.\n"));
+    EXPECT_EQ(LineOf("Homepage"), "Homepage=https://example.org/pv");
+    Settings again;
+    LoadSettings(again, Path("s.ini"), programDir, reporter);
+    EXPECT_EQ(again.file.condition, SettingsFileCondition::Whole);
+    ExpectSame(again, s);
+    s.Name = wxS("Dak West");
+    EXPECT_TRUE(SaveSettings(s, Path("s.ini"), reporter)) << "whole since the save: " << reporter.log;
 }
 
 // A save that the disk cannot take (a file-size limit stands in for a full
