@@ -82,17 +82,24 @@ constexpr auto kEventSlice = std::chrono::milliseconds(50);
 
 enum class Opened { Loaded, NotThere, Broken };
 
+// Loads the workbook at path into book, once: what "loads" means for the
+// import and the backup alike.
+Opened LoadOnce(const wxString& path, WorkbookTables& book)
+{
+    book = WorkbookTables();
+    if (!Readable(path))
+        return Opened::NotThere;
+    return book.Load(NativePath(path)) ? Opened::Loaded : Opened::Broken;
+}
+
 // Opens and loads the workbook at path into book, trying again while retry
 // waits: a workbook is written a while before it reads as whole.
 Opened LoadWorkbook(const wxString& path, WorkbookTables& book, LoadRetry& retry)
 {
     for (;;) {
-        book = WorkbookTables();
-        const bool readable = Readable(path);
-        if (readable && book.Load(NativePath(path)))
-            return Opened::Loaded;
-        if (!retry.Wait())
-            return readable ? Opened::Broken : Opened::NotThere;
+        const Opened opened = LoadOnce(path, book);
+        if (opened == Opened::Loaded || !retry.Wait())
+            return opened;
     }
 }
 
@@ -469,4 +476,10 @@ ImportResult ImportSdcWorkbooks(const Settings& s, YieldModel& model, const wxDa
     if (result != ImportResult::Failed)
         model = std::move(work);
     return result;
+}
+
+bool WorkbookLoads(const wxString& path)
+{
+    WorkbookTables book;
+    return LoadOnce(path, book) == Opened::Loaded;
 }

@@ -49,3 +49,6 @@ private:
 // Only regular files are opened.
 ImportResult ImportSdcWorkbooks(const Settings& settings, YieldModel& model, const wxDateTime& now,
                                 Reporter& reporter, LoadRetry& retry);
+
+// Whether the workbook at path loads now, as the import loads it (no retry).
+bool WorkbookLoads(const wxString& path);
