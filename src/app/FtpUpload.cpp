@@ -1,20 +1,13 @@
 #include "app/FtpUpload.h"
 
-#include <wx/utils.h>
-
-#include "yield/Clock.h"
+#include "yield/SdcImport.h"
 #include "yield/Settings.h"
 
-bool EscapeKey::Cancelled()
-{
-    return wxGetKeyState(WXK_ESCAPE);
-}
-
-bool UploadByFtp(Settings& settings, const Clock& clock, Reporter& reporter, CancelSignal& cancel,
-                 int waitSeconds)
+UploadOutcome UploadByFtp(Settings& settings, const wxDateTime& now, Reporter& reporter,
+                          CancelSignal& cancel, int waitSeconds, const std::atomic<bool>* abandon)
 {
     CurlFtpClient client(FtpAccount{settings.Server, settings.FtpPort, settings.User,
                                     settings.Password},
-                         waitSeconds);
-    return UploadSiteAndBackup(settings, clock.Now(), reporter, cancel, client);
+                         waitSeconds, abandon);
+    return UploadSiteAndBackup(settings, now, reporter, cancel, client, WorkbookLoads);
 }

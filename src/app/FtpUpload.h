@@ -1,20 +1,19 @@
 #pragma once
+#include <atomic>
+
 #include "net/CurlFtpClient.h"
 #include "net/UploadPolicy.h"
 
-class Clock;
 class Reporter;
 struct Settings;
 
-// The Escape key held down at this moment.
-class EscapeKey final : public CancelSignal {
-public:
-    bool Cancelled() override;
-};
-
-// The upload command: the site and the due backup to the FTP server of the
-// settings (passive mode, port FtpPort), every wait for the server bounded by
-// waitSeconds. See UploadSiteAndBackup for the order and what a failure
-// leaves. True only when everything that was due went up.
-bool UploadByFtp(Settings& settings, const Clock& clock, Reporter& reporter, CancelSignal& cancel,
-                 int waitSeconds = CurlFtpClient::kDefaultWaitSeconds);
+// The upload command's work: the site and the due backup to the FTP server
+// of the settings (passive mode, port FtpPort), each reply awaited at most
+// waitSeconds, a workbook backed up only when it loads as the import loads
+// it. See UploadSiteAndBackup for the order and what a failure leaves.
+// libcurl's waits block: the window runs this on UploadWorker's thread.
+// abandon: see CurlFtpClient.
+UploadOutcome UploadByFtp(Settings& settings, const wxDateTime& now, Reporter& reporter,
+                          CancelSignal& cancel,
+                          int waitSeconds = CurlFtpClient::kDefaultWaitSeconds,
+                          const std::atomic<bool>* abandon = nullptr);

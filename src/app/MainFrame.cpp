@@ -10,7 +10,6 @@
 #include <wx/toolbar.h>
 
 #include "app/CommandIds.h"
-#include "app/FtpUpload.h"
 #include "app/Images.h"
 #include "app/MainMenuBar.h"
 #include "app/MainToolBar.h"
@@ -21,6 +20,7 @@
 #include "app/ReportTimer.h"
 #include "app/StartUp.h"
 #include "app/TrayIcon.h"
+#include "app/UploadWorker.h"
 #include "yield/Clock.h"
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -33,7 +33,10 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
       siteWindow(std::make_unique<FrameSiteWindow>(*this)),
       reportRun(std::make_unique<ReportRun>(settings, model, runState, *reporter, *siteWindow, *importer,
                                             clock)),
-      reportTimer(std::make_unique<ReportTimer>(timer, settings, *reportRun, runState, *reporter))
+      reportTimer(std::make_unique<ReportTimer>(timer, settings, *reportRun, runState, *reporter)),
+      uploadWorker(std::make_unique<UploadWorker>(*this, *reporter, [this](const UploadEnd& end) {
+          OnUploadFinished(end);
+      }))
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxInitAllImageHandlers();
@@ -56,6 +59,10 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
 
 MainFrame::~MainFrame()
 {
+    // An upload still running is abandoned and its thread waited for; what
+    // it queued onto this window is dropped with it.
+    uploadWorker.reset();
+    DeletePendingEvents();
     delete trayIcon;
 }
 
@@ -180,11 +187,16 @@ void MainFrame::OnFtpUpload(wxCommandEvent&)
     case RunState::Admission::Now:
         break;
     }
-    {
-        RunScope uploading(runState, RunState::Activity::Uploading);
-        EscapeKey escape;
-        UploadByFtp(settings, clock, *reporter, escape);
-    }
+    // Uploading until OnUploadFinished, which the worker's end always reaches.
+    runState.Begin(RunState::Activity::Uploading);
+    uploadWorker->Start(settings, clock.Now());
+}
+
+void MainFrame::OnUploadFinished(const UploadEnd& end)
+{
+    if (end.backupMade)
+        settings.LastBackup = end.lastBackup;
+    runState.End();
     AfterBusy();
 }
 

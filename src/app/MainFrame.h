@@ -18,6 +18,8 @@ class ReportRun;
 class ReportTimer;
 class SourceImporter;
 class TrayIcon;
+class UploadWorker;
+struct UploadEnd;
 class wxHtmlWindow;
 class wxMenuBar;
 class wxSplitterWindow;
@@ -52,6 +54,8 @@ public:
     ReportRun& Runs() { return *reportRun; }
     // The countdown to the next automatic run, and the timer's ticks.
     ReportTimer& Timer() { return *reportTimer; }
+    // The upload's thread; tests shorten its waits and cancel it.
+    UploadWorker& Uploads() { return *uploadWorker; }
     // Idle, running a report or uploading; shared by every command.
     RunState runState;
 
@@ -102,6 +106,9 @@ private:
 
     void OnMakeReport(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
+    // The one place where an upload's end reaches the window: LastBackup
+    // written back, the run state idle again.
+    void OnUploadFinished(const UploadEnd& end);
     // After a run or an upload: what was held over while busy.
     void AfterBusy();
     // The toolkit's own boxes go to the log: in a timer run, the run of a
@@ -125,4 +132,5 @@ private:
     std::unique_ptr<FrameSiteWindow> siteWindow;
     std::unique_ptr<ReportRun> reportRun;
     std::unique_ptr<ReportTimer> reportTimer;
+    std::unique_ptr<UploadWorker> uploadWorker;
 };

@@ -1,32 +1,20 @@
 #include "net/CurlFtpClient.h"
 
 #include <algorithm>
-#include <cctype>
-#include <sstream>
 
 #include "net/CurlTransfer.h"
+#include "net/FtpDialogue.h"
+#include "net/Text.h"
 #include "yield/Encoding.h"
 
 namespace {
 
-// How much of the server's talk is kept: enough to log, never more.
-constexpr size_t kMaxReplyLength = 200;
-constexpr size_t kMaxRepliesPerCommand = 4;
-constexpr size_t kMaxExchanges = 16;
 // A listing of one file is a line; a longer one is not read on.
 constexpr size_t kMaxListingBytes = 64 * 1024;
 // A data connection slower than this for a whole wait counts as stalled.
 constexpr long kSlowestBytesPerSecond = 512;
-
-wxString Text(const char* utf8)
-{
-    return wxString::FromUTF8(utf8);
-}
-
-std::string Utf8(const wxString& text)
-{
-    return std::string(text.utf8_str());
-}
+// The login's replies (greeting, USER, PASS, PWD), each awaited in full.
+constexpr int kLoginReplies = 5;
 
 bool HasControlCharacter(const std::string& bytes)
 {
@@ -50,23 +38,9 @@ bool SafeName(const std::string& name)
            !HasControlCharacter(name);
 }
 
-int ReplyCode(const std::string& line)
+bool Transient(const std::string& reply)
 {
-    if (line.size() < 3 || !isdigit(static_cast<unsigned char>(line[0])) ||
-        !isdigit(static_cast<unsigned char>(line[1])) ||
-        !isdigit(static_cast<unsigned char>(line[2])))
-        return 0;
-    return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
-}
-
-// Whether a refused RNTO may mean that the target exists: "file
-// unavailable" (450, 550) may; 553 says the name itself is not allowed,
-// unless its text says the file exists (as some servers put it).
-bool CouldBeAboutTheTarget(int code, const wxArrayString& replies)
-{
-    if (code == 450 || code == 550)
-        return true;
-    return !replies.empty() && replies.Last().Lower().Contains(wxS("exist"));
+    return ReplyCode(reply) / 100 == 4;
 }
 
 // Command lists for libcurl, freed with the object.
@@ -111,37 +85,6 @@ size_t TakeListing(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
-bool AllDigits(const std::string& text)
-{
-    return !text.empty() && text.size() <= 18 &&
-           text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// The size of name in a listing of it: the line that ends with the name, in
-// the Unix form ("-rw-r--r-- 1 user group SIZE Mon DD HH:MM name") or the
-// DOS form ("MM-DD-YY HH:MMAM SIZE name"); -1 when no single line says.
-long long ListedSize(const std::string& listing, const std::string& name)
-{
-    long long size = -1;
-    int lines = 0;
-    std::istringstream in(listing);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;)
-            w.push_back(word);
-        if (w.empty() || w.back() != name)
-            continue;
-        ++lines;
-        if (w.size() >= 9 && w[0][0] == '-' && AllDigits(w[4]))
-            size = std::stoll(w[4]);
-        else if (w.size() == 4 && AllDigits(w[2]))
-            size = std::stoll(w[2]);
-    }
-    return lines == 1 ? size : -1;
-}
-
 // The ftp://host:port prefix of every address; empty when the server
 // setting is no host name or address (libcurl checks it).
 std::string ServerUrl(const FtpAccount& account)
@@ -168,137 +111,6 @@ std::string ServerUrl(const FtpAccount& account)
 
 } // namespace
 
-// The commands sent and the server's replies, as libcurl's debug channel
-// shows them. Of a command only its verb is kept: the password never leaves.
-class CurlFtpClient::Dialogue {
-public:
-    void Clear()
-    {
-        exchanges_.clear();
-        line_.clear();
-        lineCut_ = false;
-        oversized_ = false;
-    }
-
-    void Sent(const char* data, size_t size)
-    {
-        std::string verb;
-        for (size_t i = 0; i < size && data[i] != ' ' && data[i] != '\r' && data[i] != '\n'; ++i)
-            verb += static_cast<char>(toupper(static_cast<unsigned char>(data[i])));
-        if (exchanges_.size() == kMaxExchanges)
-            exchanges_.erase(exchanges_.begin());
-        exchanges_.push_back(Exchange{verb, {}});
-    }
-
-    // libcurl's own remarks: it cuts a reply line that is too long, and
-    // gives up on a reply that stays too long as a failed receive.
-    void Noted(const char* data, size_t size)
-    {
-        const std::string text(data, size);
-        if (text.find("Excessive server response") != std::string::npos ||
-            text.find("Too large response") != std::string::npos)
-            oversized_ = true;
-    }
-
-    void Received(const char* data, size_t size)
-    {
-        for (size_t i = 0; i < size; ++i) {
-            if (data[i] == '\n') {
-                EndLine();
-            } else if (line_.size() < kMaxReplyLength) {
-                line_ += data[i];
-            } else {
-                lineCut_ = true;
-            }
-        }
-    }
-
-    // The final reply lines to the last command with this verb.
-    wxArrayString RepliesTo(const std::string& verb) const
-    {
-        wxArrayString replies;
-        if (const Exchange* e = Last(verb))
-            for (const std::string& r : e->replies)
-                replies.Add(FromUtf8OrCp1252(r));
-        return replies;
-    }
-
-    // The code of the last reply to that verb; 0 when none came.
-    int CodeOf(const std::string& verb) const
-    {
-        const Exchange* e = Last(verb);
-        return e && !e->replies.empty() ? ReplyCode(e->replies.back()) : 0;
-    }
-
-    // The size the last SIZE reply told ("213 N"); -1 when it told none.
-    long long ToldSize() const
-    {
-        const Exchange* e = Last("SIZE");
-        if (!e || e->replies.empty() || ReplyCode(e->replies.back()) != 213)
-            return -1;
-        const std::string digits = e->replies.back().substr(4);
-        return AllDigits(digits) ? std::stoll(digits) : -1;
-    }
-
-    // The last reply that said no (4xx, 5xx); empty when none did.
-    wxString LastRefusal() const
-    {
-        for (auto e = exchanges_.rbegin(); e != exchanges_.rend(); ++e)
-            for (auto r = e->replies.rbegin(); r != e->replies.rend(); ++r)
-                if (ReplyCode(*r) >= 400)
-                    return FromUtf8OrCp1252(*r);
-        return wxString();
-    }
-
-    // Whether a reply was longer than libcurl takes.
-    bool Oversized() const { return oversized_; }
-
-    // The verb of the last command sent.
-    std::string LastVerb() const { return exchanges_.empty() ? std::string() : exchanges_.back().verb; }
-
-private:
-    struct Exchange {
-        std::string verb;   // empty for the greeting
-        std::vector<std::string> replies;
-    };
-
-    const Exchange* Last(const std::string& verb) const
-    {
-        for (auto e = exchanges_.rbegin(); e != exchanges_.rend(); ++e)
-            if (e->verb == verb)
-                return &*e;
-        return nullptr;
-    }
-
-    void EndLine()
-    {
-        std::string line;
-        line.swap(line_);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        for (char& c : line)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-                c = ' ';
-        if (lineCut_)
-            line += "...";
-        lineCut_ = false;
-        // Only the last line of a reply ("NNN text") counts; "NNN-" opens a
-        // reply of several lines.
-        if (ReplyCode(line) == 0 || (line.size() > 3 && line[3] != ' '))
-            return;
-        if (exchanges_.empty())
-            exchanges_.push_back(Exchange{});
-        std::vector<std::string>& replies = exchanges_.back().replies;
-        if (replies.size() < kMaxRepliesPerCommand)
-            replies.push_back(line);
-    }
-
-    std::vector<Exchange> exchanges_;
-    std::string line_;
-    bool lineCut_ = false;
-    bool oversized_ = false;
-};
-
 // One exchange with the server: log in, change to the folder, optionally
 // store bytes under a name in the folder, then optionally send commands
 // there (a failed one ends the exchange as refused, unless it begins with
@@ -311,9 +123,17 @@ struct CurlFtpClient::Request {
     std::vector<std::string> commands;   // sent in the folder, after the store
 };
 
-CurlFtpClient::CurlFtpClient(const FtpAccount& account, int waitSeconds)
+// A file's bytes under a temporary name, and how far that went.
+struct CurlFtpClient::Temporary {
+    std::string name;
+    long long size = -1;   // as the server told it; -1 when it told none
+    FtpResult result;      // Done once the bytes stand there whole, as far as the server tells
+};
+
+CurlFtpClient::CurlFtpClient(const FtpAccount& account, int waitSeconds,
+                             const std::atomic<bool>* abandon)
     : account_(account), waitSeconds_(waitSeconds > 0 ? waitSeconds : 1),
-      transfer_(std::make_unique<CurlTransfer>()), dialogue_(std::make_unique<Dialogue>())
+      transfer_(std::make_unique<CurlTransfer>(abandon)), dialogue_(std::make_unique<FtpDialogue>())
 {
 }
 
@@ -321,7 +141,12 @@ CurlFtpClient::~CurlFtpClient() = default;
 
 wxString CurlFtpClient::TemporaryName(const wxString& name)
 {
-    return wxS(".") + name + wxS(".heliovane");
+    return wxS(".") + VisibleTemporaryName(name);
+}
+
+wxString CurlFtpClient::VisibleTemporaryName(const wxString& name)
+{
+    return name + wxS(".heliovane");
 }
 
 FtpResult CurlFtpClient::Connect()
@@ -329,9 +154,10 @@ FtpResult CurlFtpClient::Connect()
     Request login;
     login.inFolder = false;
     FtpResult result = Run(login);
+    // The server's refusal often says what the account needs.
     const wxString refusal = dialogue_->LastRefusal();
-    if (!result.Done() && !refusal.empty())
-        result.replies.Add(refusal);   // often says what the account needs
+    if (!result.Done() && !refusal.empty() && refusal != result.why)
+        result.replies.Add(refusal);
     return result;
 }
 
@@ -352,9 +178,7 @@ FtpResult CurlFtpClient::ChangeDir(const wxString& path)
         }
         folder_.push_back(Utf8(segment));
     }
-    // What a folder lets the account do is found out afresh in each.
-    inPlace_ = false;
-    renamed_ = false;
+    traits_ = FolderTraits();
     result = Run(Request{});
     result.replies = dialogue_->RepliesTo("CWD");
     haveFolder_ = result.Done();
@@ -366,7 +190,6 @@ FtpResult CurlFtpClient::Store(const wxString& name, const std::string& bytes)
     FtpResult result;
     result.outcome = FtpOutcome::Refused;
     const std::string target = Utf8(name);
-    const std::string temporary = Utf8(TemporaryName(name));
     if (!SafeName(target)) {
         result.why = Text("Dateiname nicht erlaubt");
         return result;
@@ -375,92 +198,117 @@ FtpResult CurlFtpClient::Store(const wxString& name, const std::string& bytes)
         result.why = Text("kein Zielverzeichnis");
         return result;
     }
-    if (inPlace_)
-        return StoreInPlace(target, temporary, bytes, FtpResult{}, false);
-
-    // The old file stands until its new content is complete under the
-    // hidden name; a later SIZE tells whether the server kept all of it.
-    Request send;
-    send.name = temporary;
-    send.upload = &bytes;
-    if (!noSizeCommand_)
-        send.commands = {"*SIZE " + temporary};
-    result = Run(send);
-    result.replies = dialogue_->RepliesTo("STOR");
-    if (result.outcome == FtpOutcome::Lost)
-        return result;
-    if (result.outcome == FtpOutcome::Refused) {
-        if (dialogue_->CodeOf("STOR") == 553) {   // the hidden name is not allowed here
-            result.why.clear();
-            return StoreInPlace(target, temporary, bytes, result, true);
-        }
-        Remove(temporary);   // a part of it, or an earlier upload's
-        return result;
+    // The old file stands until the new content is whole under a
+    // temporary name beside it.
+    const Temporary temporary = StoreTemporary(name, bytes);
+    if (!temporary.result.Done())
+        return temporary.result;
+    if (traits_.inPlace) {
+        FtpResult earlier = temporary.result;
+        earlier.outcome = FtpOutcome::Refused;
+        return ReplaceInPlace(target, temporary, bytes, earlier);
     }
-    const long long size = StoredSize(temporary, result);
-    if (result.outcome == FtpOutcome::Lost)
-        return result;
-    if (size >= 0 && static_cast<unsigned long long>(size) != bytes.size()) {
-        WrongSize(size, bytes.size(), result);
-        Remove(temporary);
-        return result;
-    }
-    return Rename(temporary, target, bytes, size >= 0, result);
+    return Rename(target, temporary, bytes);
 }
 
-FtpResult CurlFtpClient::Rename(const std::string& from, const std::string& to,
-                                const std::string& bytes, bool sizeTold, FtpResult stored)
+// Stores bytes under the temporary name, the hidden one first; where the
+// server refuses that name as such (553), under the visible one. Any other
+// refusal fails the file, and what part of it stands there goes.
+CurlFtpClient::Temporary CurlFtpClient::StoreTemporary(const wxString& name,
+                                                       const std::string& bytes)
 {
-    FtpResult result = RunRename(from, to, deleteBeforeRename_ ? Delete::Quietly : Delete::No);
+    Temporary temporary;
+    for (const bool visible : {traits_.visibleTemporary, true}) {
+        temporary.name = Utf8(visible ? VisibleTemporaryName(name) : TemporaryName(name));
+        Request send;
+        send.name = temporary.name;
+        send.upload = &bytes;
+        if (!traits_.noSizeCommand)
+            send.commands = {"*SIZE " + temporary.name};
+        temporary.result = Run(send);
+        temporary.result.replies = dialogue_->RepliesTo("STOR");
+        if (temporary.result.outcome == FtpOutcome::Lost)
+            return temporary;
+        if (temporary.result.Done()) {
+            traits_.visibleTemporary = visible;
+            break;
+        }
+        const bool nameRefused = dialogue_->CodeOf("STOR") == 553;
+        Remove(temporary.name);   // a part of it, or an earlier upload's
+        if (!nameRefused || visible)
+            return temporary;
+    }
+    temporary.size = StoredSize(temporary.name, temporary.result);
+    if (temporary.result.outcome == FtpOutcome::Lost)
+        return temporary;
+    if (temporary.size >= 0 && static_cast<unsigned long long>(temporary.size) != bytes.size()) {
+        WrongSize(temporary.size, bytes.size(), temporary.result);
+        Remove(temporary.name);
+    }
+    return temporary;
+}
+
+FtpResult CurlFtpClient::Rename(const std::string& target, const Temporary& temporary,
+                                const std::string& bytes)
+{
+    FtpResult result = RunRename(temporary.name, target, traits_.deleteBeforeRename);
     if (result.outcome != FtpOutcome::Refused) {
-        result.replies = stored.replies;
+        result.replies = temporary.result.replies;
         return result;
     }
-    AddRefusals(stored);
-    stored.why = Text("Umbenennen abgelehnt");
-    const bool deleted = dialogue_->CodeOf("DELE") / 100 == 2;
+    FtpResult failed = temporary.result;
+    failed.outcome = FtpOutcome::Refused;
+    failed.why = Text("Umbenennen abgelehnt");
+    AddRefusals(failed);
+    std::string refusal = dialogue_->LastReply();
+    if (dialogue_->CodeOf("DELE") / 100 == 2)   // the name must not stay without a file
+        return StoreUnderName(target, temporary.name, bytes, failed);
+    if (Transient(refusal)) {
+        Remove(temporary.name);
+        return failed;
+    }
     if (dialogue_->CodeOf("RNFR") != 350) {
-        // The server renames nothing. Only a file it told the size of is
-        // known to stand under the hidden name; without that, storing under
-        // the real name could put nothing where the old file was.
-        if (!sizeTold && !deleted) {
-            result.replies = stored.replies;
-            result.why = stored.why;
-            Remove(from);
+        // The server renames nothing here: files go in under their own names,
+        // each after its temporary showed that the server keeps it whole.
+        traits_.inPlace = !traits_.renamed;
+        return ReplaceInPlace(target, temporary, bytes, failed);
+    }
+    if (SaysTargetExists(refusal) && !traits_.deleteBeforeRename) {
+        // The server will not rename over the old file: it is deleted just
+        // before, for this file and, once that works, for every later one.
+        result = RunRename(temporary.name, target, true);
+        if (result.Done())
+            traits_.deleteBeforeRename = true;
+        if (result.outcome != FtpOutcome::Refused) {
+            result.replies = temporary.result.replies;
             return result;
         }
-        return StoreInPlace(to, from, bytes, stored, !renamed_);
+        AddRefusals(failed);
+        refusal = dialogue_->LastReply();
+        if (dialogue_->CodeOf("DELE") / 100 == 2)
+            return StoreUnderName(target, temporary.name, bytes, failed);
+        if (Transient(refusal)) {
+            Remove(temporary.name);
+            return failed;
+        }
     }
-    if (deleteBeforeRename_ || !CouldBeAboutTheTarget(dialogue_->CodeOf("RNTO"),
-                                                       dialogue_->RepliesTo("RNTO"))) {
-        // Refused for the name itself (a filter on names, say), or refused
-        // though the old file is gone: the new content goes in under the
-        // name directly (a refusal for the name keeps the old file till then).
-        return StoreInPlace(to, from, bytes, stored, false);
-    }
-    // The server will not rename over the old file: it is deleted just
-    // before, for this file and, once that works, for every later one.
-    result = RunRename(from, to, Delete::First);
-    if (result.Done())
-        deleteBeforeRename_ = true;
-    if (result.outcome != FtpOutcome::Refused) {
-        result.replies = stored.replies;
-        return result;
-    }
-    AddRefusals(stored);
-    return StoreInPlace(to, from, bytes, stored, !renamed_);
+    // Refused for the name itself (a filter on names, say): the old file
+    // stands, and the new content may go in under the name directly.
+    return ReplaceInPlace(target, temporary, bytes, failed);
 }
 
-FtpResult CurlFtpClient::RunRename(const std::string& from, const std::string& to, Delete del)
+// RNFR and RNTO, after a delete of the target (which may fail) when asked:
+// in the path form the server takes, or in both while that is not known.
+FtpResult CurlFtpClient::RunRename(const std::string& from, const std::string& to,
+                                   bool deleteFirst)
 {
     FtpResult result;
     for (const PathForm form : {PathForm::Absolute, PathForm::Relative}) {
-        if (pathForm_ != PathForm::Unknown && form != pathForm_)
+        if (traits_.pathForm != PathForm::Unknown && form != traits_.pathForm)
             continue;
         Request rename;
-        if (del != Delete::No)
-            rename.commands.push_back(std::string(del == Delete::Quietly ? "*" : "") + "DELE " +
-                                      PathIn(form, to));
+        if (deleteFirst)
+            rename.commands.push_back("*DELE " + PathIn(form, to));
         rename.commands.push_back("RNFR " + PathIn(form, from));
         rename.commands.push_back("RNTO " + PathIn(form, to));
         result = Run(rename);
@@ -468,61 +316,71 @@ FtpResult CurlFtpClient::RunRename(const std::string& from, const std::string& t
             return result;
         if (result.Done() || dialogue_->CodeOf("RNFR") == 350 ||
             dialogue_->CodeOf("DELE") / 100 == 2) {
-            pathForm_ = form;   // the server takes names in this form
-            renamed_ = renamed_ || result.Done();
+            traits_.pathForm = form;   // the server takes names in this form
+            traits_.renamed = traits_.renamed || result.Done();
             return result;
         }
+        // A transient refusal says nothing about the form.
+        if (Transient(dialogue_->LastReply()))
+            return result;
         // Some servers take no path here, only a name in the current folder.
     }
     return result;
 }
 
-FtpResult CurlFtpClient::StoreInPlace(const std::string& name, const std::string& temporary,
-                                      const std::string& bytes, FtpResult earlier,
-                                      bool forEveryFile)
+// Where the temporary's size was confirmed, the server has room for the
+// whole file and keeps it: the temporary goes (leaving that room), and the
+// bytes are stored under the name itself. Without a confirmed size the live
+// file is not risked.
+FtpResult CurlFtpClient::ReplaceInPlace(const std::string& target, const Temporary& temporary,
+                                        const std::string& bytes, FtpResult failed)
 {
+    if (temporary.size < 0) {
+        Remove(temporary.name);
+        failed.why = Text("Größe auf dem Server unbestätigt, Datei nicht überschrieben");
+        return failed;
+    }
+    return StoreUnderName(target, temporary.name, bytes, failed);
+}
+
+FtpResult CurlFtpClient::StoreUnderName(const std::string& target, const std::string& temporary,
+                                        const std::string& bytes, const FtpResult& earlier)
+{
+    Remove(temporary);
     Request send;
-    send.name = name;
+    send.name = target;
     send.upload = &bytes;
-    if (!noSizeCommand_)
-        send.commands = {"*SIZE " + name};
-    for (const std::string& command : RemoveCommands(temporary))
-        send.commands.push_back(command);
+    if (!traits_.noSizeCommand)
+        send.commands = {"*SIZE " + target};
     FtpResult result = Run(send);
     result.inPlace = true;
     result.replies = earlier.replies;
     for (const wxString& reply : dialogue_->RepliesTo("STOR"))
         result.replies.Add(reply);
-    if (result.outcome == FtpOutcome::Refused) {
-        if (!earlier.why.empty())
-            result.why = earlier.why;   // what made the plain store necessary
-        Remove(temporary);
-    }
+    if (result.outcome == FtpOutcome::Refused && !earlier.why.empty())
+        result.why = earlier.why;   // what made the plain store necessary
     if (!result.Done())
         return result;
-    const long long size = StoredSize(name, result);
+    const long long size = StoredSize(target, result);
     if (result.outcome == FtpOutcome::Lost)
         return result;
-    if (size >= 0 && static_cast<unsigned long long>(size) != bytes.size()) {
+    if (size >= 0 && static_cast<unsigned long long>(size) != bytes.size())
         WrongSize(size, bytes.size(), result);
-        return result;
-    }
-    inPlace_ = inPlace_ || forEveryFile;
     return result;
 }
 
 // The size of a file just stored, as the server tells it: the SIZE asked
-// with the store, or, on a server without SIZE, the file's line in a
-// listing; -1 when it tells neither. A connection lost meanwhile makes the
+// with the store when its reply is a clean "213 N", else the file's line in
+// a listing; -1 when it tells neither. A connection lost meanwhile makes the
 // result Lost.
 long long CurlFtpClient::StoredSize(const std::string& name, FtpResult& result)
 {
-    if (!noSizeCommand_) {
-        const long long told = dialogue_->ToldSize();
-        const int code = dialogue_->CodeOf("SIZE");
-        if (told >= 0 || (code != 500 && code != 502 && code != 504))
+    if (!traits_.noSizeCommand) {
+        const long long told = SizeInReply(dialogue_->LastReplyTo("SIZE"));
+        if (told >= 0)
             return told;
-        noSizeCommand_ = true;   // a server without SIZE: its listing tells
+        const int code = dialogue_->CodeOf("SIZE");
+        traits_.noSizeCommand = code == 500 || code == 502 || code == 504;
     }
     std::string listing;
     Request list;
@@ -537,22 +395,15 @@ long long CurlFtpClient::StoredSize(const std::string& name, FtpResult& result)
     return listed.Done() ? ListedSize(listing, name) : -1;
 }
 
+// Deletes that may fail (the file may not be there): in the form the server
+// takes, or in both while that is not known yet.
 void CurlFtpClient::Remove(const std::string& name)
 {
     Request remove;
-    remove.commands = RemoveCommands(name);
-    Run(remove);
-}
-
-// Deletes that may fail (the file may not be there): in the form the server
-// takes, or in both while that is not known yet.
-std::vector<std::string> CurlFtpClient::RemoveCommands(const std::string& name) const
-{
-    std::vector<std::string> commands;
     for (const PathForm form : {PathForm::Absolute, PathForm::Relative})
-        if (pathForm_ == PathForm::Unknown || form == pathForm_)
-            commands.push_back("*DELE " + PathIn(form, name));
-    return commands;
+        if (traits_.pathForm == PathForm::Unknown || form == traits_.pathForm)
+            remove.commands.push_back("*DELE " + PathIn(form, name));
+    Run(remove);
 }
 
 void CurlFtpClient::WrongSize(long long told, size_t sent, FtpResult& result)
@@ -636,8 +487,10 @@ FtpResult CurlFtpClient::Run(const Request& request)
     }
 
     // libcurl bounds each wait; this bounds the whole exchange on top, as
-    // a few waits plus the data at the slowest rate still accepted.
-    const auto limit = std::chrono::seconds(6 * waitSeconds_ + bytes / kSlowestBytesPerSecond);
+    // its waits plus the data at the slowest rate still accepted.
+    const size_t waits = 6 + request.commands.size();
+    const auto limit =
+        std::chrono::seconds(waits * waitSeconds_ + bytes / kSlowestBytesPerSecond);
     Judge(transfer_->Perform(limit).code, result);
     if (result.outcome == FtpOutcome::Lost) {
         transfer_->Drop();
@@ -658,7 +511,8 @@ void CurlFtpClient::SetOptions(const Request& request) const
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(easy, CURLOPT_FTP_USE_EPSV, 0L);   // PASV, as the server is used to
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(waitSeconds_));
+    // The connect timeout covers the whole login; each reply has its own.
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kLoginReplies * waitSeconds_));
     curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(waitSeconds_));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kSlowestBytesPerSecond);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(waitSeconds_));
@@ -667,7 +521,7 @@ void CurlFtpClient::SetOptions(const Request& request) const
     curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION,
                      static_cast<curl_debug_callback>(
                          [](CURL*, curl_infotype type, char* data, size_t size, void* user) -> int {
-                             Dialogue& dialogue = *static_cast<Dialogue*>(user);
+                             FtpDialogue& dialogue = *static_cast<FtpDialogue*>(user);
                              if (type == CURLINFO_HEADER_OUT)
                                  dialogue.Sent(data, size);
                              else if (type == CURLINFO_HEADER_IN)
@@ -694,6 +548,14 @@ std::vector<std::string> CurlFtpClient::CommandsBefore(const Request& request) c
 
 void CurlFtpClient::Judge(int code, FtpResult& result) const
 {
+    // 421 ends the session at any point (libcurl reports it as a timeout);
+    // the server's own words say why.
+    const std::string last = dialogue_->LastReply();
+    if (ReplyCode(last) == 421) {
+        result.outcome = FtpOutcome::Lost;
+        result.why = FromUtf8OrCp1252(last);
+        return;
+    }
     switch (code) {
     case CURLE_OK:
         result.outcome = FtpOutcome::Done;
@@ -726,7 +588,13 @@ void CurlFtpClient::Judge(int code, FtpResult& result) const
     const bool dataConnection = dialogue_->LastVerb() == "PASV";
     switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
-        result.why = wxString::Format(Text("keine Antwort in %d s"), waitSeconds_);
+        // A server that said no and then nothing more: its words say why.
+        result.why = ReplyCode(last) >= 400
+                         ? FromUtf8OrCp1252(last)
+                         : wxString::Format(Text("keine Antwort in %d s"), waitSeconds_);
+        break;
+    case CURLE_ABORTED_BY_CALLBACK:
+        result.why = Text("abgebrochen");
         break;
     case CURLE_COULDNT_RESOLVE_HOST:
         result.why = Text("Server nicht gefunden");

@@ -1,10 +1,12 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <vector>
 
 #include "net/FtpClient.h"
 
 class CurlTransfer;
+class FtpDialogue;
 
 // Where the upload goes and who logs in.
 struct FtpAccount {
@@ -14,61 +16,81 @@ struct FtpAccount {
     wxString password;
 };
 
+// What the client learns about the folder it writes into; found out afresh
+// in each folder.
+struct FolderTraits {
+    enum class PathForm { Unknown, Absolute, Relative };
+    PathForm pathForm = PathForm::Unknown;   // what RNFR, RNTO and DELE take
+    bool visibleTemporary = false;     // names with a leading dot are refused here
+    bool renamed = false;              // a rename worked here
+    bool inPlace = false;              // renames nothing: files go in under their own names
+    bool deleteBeforeRename = false;   // will not rename over a file that exists
+    bool noSizeCommand = false;        // knows no SIZE: a listing tells the size
+};
+
 // The upload's FTP client, on libcurl: passive mode (PASV), binary transfers,
-// names sent as UTF-8, one login for the whole upload. Every wait for the
-// server (connection, greeting, each reply, a stalled data connection) is
-// bounded by waitSeconds, and replies are read with a bounded size.
+// names sent as UTF-8, one login for the whole upload. Each reply is awaited
+// at most waitSeconds (the login's few replies together a few times that),
+// and replies are read with a bounded size.
 //
-// A file is sent under a hidden temporary name in the same folder; where the
-// server tells its size (SIZE, or the listing where it has no SIZE), a
-// different size fails the file and the temporary goes. Then it is renamed over the old file. Where a server will
-// not rename over a file, the old one is deleted just before the rename.
-// Where it refuses the hidden name, renames nothing, or will not rename onto
-// this name, the file is stored under its own name as a plain store does
-// (inPlace in the result), and the temporary is removed; a server that had
-// to be written that way for one file is written that way for the rest of
-// the folder. An old file is deleted only where the refused rename may have
-// been about it, and then the new content is always stored under its name.
-// Names in RNFR, RNTO and DELE are absolute paths, or names in the folder
-// where the server refuses paths.
+// A file always goes up first under a temporary name in the same folder
+// (hidden; where the server refuses names with a leading dot, without the
+// dot). Where the server tells its size (a clean SIZE reply, else the
+// listing), a different size fails the file. Then it is renamed over the old
+// file. Where the server refuses that rename because the target exists, the
+// old file is deleted just before the rename (and so for the rest of the
+// folder); after a delete the name is never left without the new content.
+// Where the server renames nothing, or refuses the rename for the name
+// itself (a permanent refusal), the file is stored under its own name as a
+// plain store does (inPlace in the result), but only once the temporary
+// showed that the server keeps the whole file (its size confirmed): a full or
+// quota-bound server refuses the temporary, and the live file stays as it
+// was. A transient refusal (4xx) fails that file and changes nothing for the
+// next. Names in RNFR, RNTO and DELE are absolute paths, or names in the
+// folder where the server refuses paths.
 // After a Lost result the connection is closed and every later call is Lost.
 //
-// Two waits happen inside libcurl without a return to the event loop: the
-// server's confirmation after a file's data, and its answer to QUIT when the
-// client goes. Both are bounded by waitSeconds like every other wait, so a
-// server that falls silent there holds the window that long at most.
+// Two waits happen inside libcurl without a return to the caller: the
+// server's confirmation after a file's data and every command sent after it
+// (SIZE, the renames), and its answer to QUIT when the client goes. Each is
+// bounded by waitSeconds; the caller runs the client off the window's thread.
+// abandon, when given, is read from that thread: once set, the exchange in
+// hand and every later one end as Lost (at the latest after the current
+// wait).
 class CurlFtpClient final : public FtpClient {
 public:
     static constexpr int kDefaultWaitSeconds = 30;
 
-    explicit CurlFtpClient(const FtpAccount& account, int waitSeconds = kDefaultWaitSeconds);
+    explicit CurlFtpClient(const FtpAccount& account, int waitSeconds = kDefaultWaitSeconds,
+                           const std::atomic<bool>* abandon = nullptr);
     ~CurlFtpClient() override;
 
     FtpResult Connect() override;
     FtpResult ChangeDir(const wxString& path) override;
     FtpResult Store(const wxString& name, const std::string& bytes) override;
 
-    // The name a file travels under before it is renamed to name.
+    // The names a file travels under before it is renamed to name.
     static wxString TemporaryName(const wxString& name);
+    static wxString VisibleTemporaryName(const wxString& name);
 
 private:
-    class Dialogue;
     struct Request;
-    enum class PathForm { Unknown, Absolute, Relative };
-    enum class Delete { No, Quietly, First };   // the target before a rename
+    struct Temporary;
+    using PathForm = FolderTraits::PathForm;
 
     FtpResult Run(const Request& request);
     void SetOptions(const Request& request) const;
     std::vector<std::string> CommandsBefore(const Request& request) const;
     void Judge(int curlCode, FtpResult& result) const;
-    FtpResult Rename(const std::string& from, const std::string& to, const std::string& bytes,
-                     bool sizeTold, FtpResult stored);
-    FtpResult RunRename(const std::string& from, const std::string& to, Delete del);
-    FtpResult StoreInPlace(const std::string& name, const std::string& temporary,
-                           const std::string& bytes, FtpResult earlier, bool forEveryFile);
+    Temporary StoreTemporary(const wxString& name, const std::string& bytes);
+    FtpResult Rename(const std::string& target, const Temporary& temporary, const std::string& bytes);
+    FtpResult RunRename(const std::string& from, const std::string& to, bool deleteFirst);
+    FtpResult ReplaceInPlace(const std::string& target, const Temporary& temporary,
+                             const std::string& bytes, FtpResult failed);
+    FtpResult StoreUnderName(const std::string& target, const std::string& temporary,
+                             const std::string& bytes, const FtpResult& earlier);
     long long StoredSize(const std::string& name, FtpResult& result);
     void Remove(const std::string& name);
-    std::vector<std::string> RemoveCommands(const std::string& name) const;
     void AddRefusals(FtpResult& result) const;
     static void WrongSize(long long told, size_t sent, FtpResult& result);
     std::string Url(const Request& request) const;
@@ -77,13 +99,9 @@ private:
     FtpAccount account_;
     int waitSeconds_;
     std::unique_ptr<CurlTransfer> transfer_;
-    std::unique_ptr<Dialogue> dialogue_;
+    std::unique_ptr<FtpDialogue> dialogue_;
     std::vector<std::string> folder_;   // path segments of the folder Store writes into
     bool haveFolder_ = false;
-    bool deleteBeforeRename_ = false;   // the server will not rename over a file
-    PathForm pathForm_ = PathForm::Unknown;   // what RNFR, RNTO and DELE take
-    bool renamed_ = false;   // a rename worked in this folder
-    bool inPlace_ = false;   // this folder takes files only under their own names
-    bool noSizeCommand_ = false;   // the server knows no SIZE
+    FolderTraits traits_;
     bool lost_ = false;
 };

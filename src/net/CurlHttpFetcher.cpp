@@ -4,13 +4,9 @@
 #include <strings.h>
 
 #include "net/CurlTransfer.h"
+#include "net/Text.h"
 
 namespace {
-
-wxString Text(const char* utf8)
-{
-    return wxString::FromUTF8(utf8);
-}
 
 // The address as libcurl will use it, when it is a well-formed http://
 // address with a host; empty otherwise. libcurl alone would guess a scheme

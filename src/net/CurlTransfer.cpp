@@ -19,7 +19,7 @@ void InitLibraryOnce()
 
 } // namespace
 
-CurlTransfer::CurlTransfer()
+CurlTransfer::CurlTransfer(const std::atomic<bool>* abandon) : abandon_(abandon)
 {
     InitLibraryOnce();
     multi_ = curl_multi_init();
@@ -47,6 +47,10 @@ TransferResult CurlTransfer::Perform(std::chrono::milliseconds hardLimit)
     // same handle; the RunState keeps that from happening, this makes sure.
     if (performing_ || !multi_ || !easy_)
         return result;
+    if (abandon_ && abandon_->load()) {
+        result.code = CURLE_ABORTED_BY_CALLBACK;
+        return result;
+    }
     if (curl_multi_add_handle(multi_, easy_) != CURLM_OK)
         return result;
     performing_ = true;
@@ -54,7 +58,7 @@ TransferResult CurlTransfer::Perform(std::chrono::milliseconds hardLimit)
     const auto start = Clock::now();
     auto lastYield = start;
     bool done = false;
-    bool overTime = false;
+    bool dropAfter = false;
     while (!done) {
         int running = 0;
         if (curl_multi_perform(multi_, &running) != CURLM_OK) {
@@ -76,7 +80,12 @@ TransferResult CurlTransfer::Perform(std::chrono::milliseconds hardLimit)
         }
         if (hardLimit.count() > 0 && Clock::now() - start > hardLimit) {
             result.code = CURLE_OPERATION_TIMEDOUT;
-            overTime = true;
+            dropAfter = true;
+            break;
+        }
+        if (abandon_ && abandon_->load()) {
+            result.code = CURLE_ABORTED_BY_CALLBACK;
+            dropAfter = true;
             break;
         }
         curl_multi_poll(multi_, nullptr, 0, kEventSliceMs, nullptr);
@@ -88,7 +97,7 @@ TransferResult CurlTransfer::Perform(std::chrono::milliseconds hardLimit)
     curl_multi_remove_handle(multi_, easy_);
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &result.responseCode);
     performing_ = false;
-    if (overTime)
+    if (dropAfter)
         Drop();
     return result;
 }

@@ -1,12 +1,15 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <curl/curl.h>
 
 // The program's one way onto the network: a libcurl easy handle run through
-// the library's multi interface. While a transfer waits, the toolkit's event
-// loop handles what is pending, so the window repaints and its close box and
-// the timer are heard; the program's RunState keeps a second run or upload
-// from starting meanwhile.
+// the library's multi interface. On the window's thread, while a transfer
+// waits, the toolkit's event loop handles what is pending, so the window
+// repaints and its close box and the timer are heard; the program's RunState
+// keeps a second run or upload from starting meanwhile. (Some of libcurl's
+// waits block whatever the interface: FTP's, see CurlFtpClient, which
+// therefore runs on a thread of its own.)
 //
 // Connections stay open from one transfer to the next (the FTP upload sends
 // many files over one login) until Drop() or the object goes.
@@ -18,7 +21,10 @@ struct TransferResult {
 
 class CurlTransfer {
 public:
-    CurlTransfer();
+    // abandon, when given, may be set from another thread: the transfer in
+    // hand then ends as CURLE_ABORTED_BY_CALLBACK (as soon as libcurl returns
+    // to this loop) with its connections dropped, and so does every later one.
+    explicit CurlTransfer(const std::atomic<bool>* abandon = nullptr);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -41,4 +47,5 @@ private:
     CURLM* multi_ = nullptr;
     CURL* easy_ = nullptr;
     bool performing_ = false;
+    const std::atomic<bool>* abandon_;
 };

@@ -36,7 +36,8 @@ public:
     // Replaces the file name in that folder by bytes. Whatever happens, the
     // server's file is either its complete new content afterwards or as it
     // was before, except where the server takes files only under their own
-    // names (inPlace): there it is written as a plain store writes it.
+    // names (inPlace): there it is written as a plain store writes it, and
+    // only once the server showed that it keeps a whole file of that size.
     // Replies are the store command's (start and completion), after any
     // refusal that led to the plain store.
     virtual FtpResult Store(const wxString& name, const std::string& bytes) = 0;

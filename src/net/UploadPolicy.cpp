@@ -1,24 +1,19 @@
 #include "net/UploadPolicy.h"
 
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
 #include "net/FtpClient.h"
+#include "net/Text.h"
+#include "yield/RegularFile.h"
 #include "yield/Reporter.h"
 #include "yield/Settings.h"
 
 namespace {
-
-wxString Text(const char* utf8)
-{
-    return wxString::FromUTF8(utf8);
-}
 
 // CR or LF in a value sent to the server would end the command early and
 // start another one.
@@ -77,25 +72,6 @@ wxDateTime ModificationTime(const wxString& path)
     return wxDateTime(static_cast<time_t>(st.st_mtime));
 }
 
-// The whole content of a regular file; false when it cannot be read, so that
-// nothing is sent for it.
-bool ReadWholeFile(const wxString& path, std::string& bytes)
-{
-    // O_NONBLOCK: a FIFO must not hang the upload.
-    const int fd = open(static_cast<const char*>(path.fn_str()), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    bytes.clear();
-    char buffer[65536];
-    ssize_t n = 0;
-    while (ok && (n = read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, static_cast<size_t>(n));
-    close(fd);
-    return ok && n == 0;
-}
-
 bool ChangedRecently(const wxString& path, const wxDateTime& now)
 {
     const wxDateTime changed = ModificationTime(path);
@@ -125,41 +101,20 @@ void LogLost(Reporter& reporter)
     reporter.Log(Text("FTP:Verbindung getrennt, keine weitere Datei übertragen\n"));
 }
 
-// One file under its own name into the server's current folder.
-FtpOutcome SendFile(Session& session, const wxString& dir, const wxString& name)
+void LogBackupStaysDue(Reporter& reporter)
 {
-    Reporter& reporter = session.reporter;
-    if (HasControlCharacter(name)) {
-        reporter.Log(Text("FTP:Dateiname mit Steuerzeichen übersprungen\n"));
-        return FtpOutcome::Refused;
-    }
-    reporter.Log(wxS("Schreibe Datei ") + name + wxS("\n"));
-    std::string bytes;
-    if (!ReadWholeFile(PathIn(dir, name), bytes)) {
-        reporter.Log(wxS("FTP:Datei ") + name + Text(" kann nicht gelesen werden\n"));
-        return FtpOutcome::Refused;
-    }
-    const FtpResult result = session.client.Store(name, bytes);
-    LogReplies(result, reporter);
-    if (result.inPlace && result.Done() && !session.toldInPlace) {
-        reporter.Log(Text("FTP:Dieser Server wird direkt überschrieben (keine temporäre Datei "
-                          "mit Umbenennen möglich)\n"));
-        session.toldInPlace = true;
-    }
-    if (!result.Done())
-        reporter.Log(wxS("FTP:Datei ") + name + Text(" nicht übertragen (") + result.why +
-                     wxS(")\n"));
-    return result.outcome;
+    reporter.Log(Text("FTP:Backup nicht gemacht, es bleibt fällig\n"));
 }
 
 // How one pass (site or backup) went.
 struct Pass {
-    int failed = 0;      // files the server refused or that could not be read
+    int failed = 0;      // files the server refused or that could not be read or loaded
     bool lost = false;   // the connection is gone: nothing more was sent
     bool folderRefused = false;
+    bool cancelled = false;   // the user stopped it
 
     bool InFolder() const { return !lost && !folderRefused; }
-    bool Ok() const { return failed == 0 && InFolder(); }
+    bool Ok() const { return failed == 0 && InFolder() && !cancelled; }
 };
 
 // A pass begins in "/" + folder; a refusal is logged with what it means.
@@ -178,28 +133,65 @@ Pass BeginPass(Session& session, const wxString& folder, const wxString& refused
     return pass;
 }
 
-// Sends one file and counts what went wrong; false once the connection
-// is lost.
-bool Send(Session& session, const wxString& dir, const wxString& name, Pass& pass)
+// Bytes under name into the server's current folder; counts what went
+// wrong. False once the connection is lost.
+bool Store(Session& session, const wxString& name, const std::string& bytes, Pass& pass)
 {
-    const FtpOutcome outcome = SendFile(session, dir, name);
-    if (outcome == FtpOutcome::Refused)
+    Reporter& reporter = session.reporter;
+    const FtpResult result = session.client.Store(name, bytes);
+    LogReplies(result, reporter);
+    if (result.inPlace && result.Done() && !session.toldInPlace) {
+        reporter.Log(Text("FTP:Dieser Server wird direkt überschrieben (keine temporäre Datei "
+                          "mit Umbenennen möglich)\n"));
+        session.toldInPlace = true;
+    }
+    if (!result.Done())
+        reporter.Log(wxS("FTP:Datei ") + name + Text(" nicht übertragen (") + result.why +
+                     wxS(")\n"));
+    if (result.outcome == FtpOutcome::Refused)
         ++pass.failed;
-    if (outcome == FtpOutcome::Lost) {
+    if (result.outcome == FtpOutcome::Lost) {
         pass.lost = true;
-        LogLost(session.reporter);
+        LogLost(reporter);
     }
     return !pass.lost;
 }
 
+// The content of a local file to send; false, counted, when there is none.
+bool ReadForSending(Session& session, const wxString& dir, const wxString& name,
+                    std::string& bytes, Pass& pass)
+{
+    Reporter& reporter = session.reporter;
+    if (HasControlCharacter(name)) {
+        reporter.Log(Text("FTP:Dateiname mit Steuerzeichen übersprungen\n"));
+        ++pass.failed;
+        return false;
+    }
+    reporter.Log(wxS("Schreibe Datei ") + name + wxS("\n"));
+    if (!ReadRegularFile(PathIn(dir, name), bytes)) {
+        reporter.Log(wxS("FTP:Datei ") + name + Text(" kann nicht gelesen werden\n"));
+        ++pass.failed;
+        return false;
+    }
+    return true;
+}
+
+// One file under its own name; false once the connection is lost.
+bool Send(Session& session, const wxString& dir, const wxString& name, Pass& pass)
+{
+    std::string bytes;
+    return !ReadForSending(session, dir, name, bytes, pass) || Store(session, name, bytes, pass);
+}
+
 // Every visible file of the site, in economy mode only those changed within
-// the hour; Escape ends the list.
+// the hour; a cancel ends the list.
 void SendSiteFiles(Session& session, const Settings& s, const wxDateTime& now,
                    CancelSignal& cancel, Pass& pass)
 {
     for (const wxString& name : ListFiles(s.OutputDir)) {
         if (cancel.Cancelled()) {
             session.reporter.Log(Text("FTP:Übertragung abgebrochen\n"));
+            pass.cancelled = true;
             return;
         }
         if (s.Spar && !ChangedRecently(PathIn(s.OutputDir, name), now))
@@ -221,6 +213,10 @@ Pass UploadSite(Session& session, const Settings& s, const wxDateTime& now, Canc
         reporter.Status(Text("Übertragung beendet"));
         return pass;
     }
+    if (pass.cancelled && pass.failed == 0) {
+        reporter.Status(Text("Übertragung abgebrochen"));
+        return pass;
+    }
     if (pass.failed > 0 && !pass.lost)
         reporter.Log(wxString::Format(Text("FTP:Übertragung fehlgeschlagen, %d Datei(en) nicht "
                                            "übertragen\n"),
@@ -231,8 +227,26 @@ Pass UploadSite(Session& session, const Settings& s, const wxDateTime& now, Canc
     return pass;
 }
 
-// The workbooks changed since the last backup.
-void SendBackupFiles(Session& session, const Settings& s, Pass& pass)
+// A workbook that cannot be loaded now (one the export tool is writing, or
+// one cut short) is not sent: the copy on the server may be the last good
+// one. The bytes sent are those that loaded: read before and after the check.
+bool ReadLoadableWorkbook(Session& session, const wxString& dir, const wxString& name,
+                          const WorkbookCheck& loads, std::string& bytes, Pass& pass)
+{
+    if (!ReadForSending(session, dir, name, bytes, pass))
+        return false;
+    std::string again;
+    if (loads(PathIn(dir, name)) && ReadRegularFile(PathIn(dir, name), again) && again == bytes)
+        return true;
+    session.reporter.Log(wxS("FTP:Datei ") + name +
+                         Text(" lässt sich nicht laden, nicht gesichert (die Kopie auf dem "
+                              "Server bleibt)\n"));
+    ++pass.failed;
+    return false;
+}
+
+// The workbooks changed since the last backup, each only when it loads.
+void SendBackupFiles(Session& session, const Settings& s, const WorkbookCheck& loads, Pass& pass)
 {
     for (const wxString& name : ListFiles(s.InputDir)) {
         if (!name.Lower().EndsWith(wxS(".xls")))
@@ -240,7 +254,10 @@ void SendBackupFiles(Session& session, const Settings& s, Pass& pass)
         const wxDateTime changed = ModificationTime(PathIn(s.InputDir, name));
         if (s.LastBackup.IsValid() && changed.IsValid() && changed < s.LastBackup)
             continue;
-        if (!Send(session, s.InputDir, name, pass))
+        std::string bytes;
+        if (!ReadLoadableWorkbook(session, s.InputDir, name, loads, bytes, pass))
+            continue;
+        if (!Store(session, name, bytes, pass))
             return;
     }
 }
@@ -248,7 +265,8 @@ void SendBackupFiles(Session& session, const Settings& s, Pass& pass)
 // The backup. Its status text is shown only after a good site upload, whose
 // failure must stay in view. LastBackup moves to the run's start only when
 // every workbook went up, so nothing changed meanwhile is missed.
-bool MakeBackup(Session& session, Settings& s, const wxDateTime& now, bool siteOk)
+bool MakeBackup(Session& session, Settings& s, const wxDateTime& now, const WorkbookCheck& loads,
+                bool siteOk)
 {
     Reporter& reporter = session.reporter;
     reporter.Log(wxS("FTP:Bereite Backup vor\n"));
@@ -258,7 +276,7 @@ bool MakeBackup(Session& session, Settings& s, const wxDateTime& now, bool siteO
     }
     Pass pass = BeginPass(session, s.BackupDirFTP, Text(" nicht erreichbar, kein Backup\n"));
     if (pass.InFolder())
-        SendBackupFiles(session, s, pass);
+        SendBackupFiles(session, s, loads, pass);
 
     if (!pass.Ok()) {
         if (pass.failed > 0 && !pass.lost)
@@ -276,21 +294,30 @@ bool MakeBackup(Session& session, Settings& s, const wxDateTime& now, bool siteO
     return true;
 }
 
-bool RefuseToConnect(Reporter& reporter, const wxString& why)
+UploadOutcome RefuseToConnect(Reporter& reporter, const wxString& why)
 {
     reporter.Log(why);
     reporter.Status(wxS("Keine Verbindung"));
-    return false;
+    return UploadOutcome::Failed;
+}
+
+// A cancel counts only where nothing failed: a failure is the worse news.
+UploadOutcome OutcomeOf(const Pass& site, bool backupOk)
+{
+    if (site.cancelled && site.failed == 0 && site.InFolder())
+        return UploadOutcome::Cancelled;
+    return site.Ok() && backupOk ? UploadOutcome::Done : UploadOutcome::Failed;
 }
 
 } // namespace
 
-bool UploadSiteAndBackup(Settings& s, const wxDateTime& now, Reporter& reporter,
-                         CancelSignal& cancel, FtpClient& client)
+UploadOutcome UploadSiteAndBackup(Settings& s, const wxDateTime& now, Reporter& reporter,
+                                  CancelSignal& cancel, FtpClient& client,
+                                  const WorkbookCheck& workbookLoads)
 {
     if (!Listable(s.OutputDir)) {
         reporter.Message(wxS("Ausgabeverzeichnis nicht vorhanden"), wxS("Message"));
-        return false;
+        return UploadOutcome::Failed;
     }
     const wxString unsafe = UnsafeSetting(s);
     if (!unsafe.empty())
@@ -314,10 +341,11 @@ bool UploadSiteAndBackup(Settings& s, const wxDateTime& now, Reporter& reporter,
     Session session{client, reporter};
     const Pass site = UploadSite(session, s, now, cancel);
     if (!BackupDue(s, now))
-        return site.Ok();
-    if (site.lost) {
-        reporter.Log(Text("FTP:Backup nicht gemacht, es bleibt fällig\n"));
-        return false;
+        return OutcomeOf(site, true);
+    if (site.lost || site.cancelled) {
+        LogBackupStaysDue(reporter);
+        return OutcomeOf(site, false);
     }
-    return MakeBackup(session, s, now, site.Ok()) && site.Ok();
+    const bool backupOk = MakeBackup(session, s, now, workbookLoads, site.Ok());
+    return OutcomeOf(site, backupOk);
 }

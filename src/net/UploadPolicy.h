@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <wx/datetime.h>
 
 class FtpClient;
@@ -12,19 +13,32 @@ public:
     virtual bool Cancelled() = 0;
 };
 
+// How an upload ended.
+enum class UploadOutcome {
+    Done,        // everything that was due went up
+    Failed,      // something that was due did not go up, or no connection
+    Cancelled,   // stopped by the user before the site was through; no backup
+};
+
+// Whether the workbook at path loads now. The backup sends only those that
+// do: a good copy on the server is never replaced by a broken one.
+using WorkbookCheck = std::function<bool(const wxString& path)>;
+
 // The upload, in this order: connect; every visible file of OutputDir into
 // the site folder "/" + Dir (by name; with Spar only those changed within
-// the hour before now; Escape ends the list); then, when Backup is set and a
-// day has passed since LastBackup, every workbook of InputDir changed since
-// then into "/" + BackupDirFTP.
+// the hour before now; a cancel ends the list); then, when Backup is set and
+// a day has passed since LastBackup, every workbook of InputDir changed since
+// then into "/" + BackupDirFTP, each only when it loads.
 //
 // A file the server refuses is counted and the next one follows; a lost
 // connection (no answer in time, no data connection, a dropped line) ends
-// the whole upload at that file, and the server keeps what it had. The
-// status shows the worst outcome: a failed site upload is not covered by a
-// good backup. LastBackup moves on (to now) only when the backup went
-// through in full. True only when everything that was due went up. Where
-// the server takes files only under their own names (FtpResult::inPlace),
-// the log says so once. A refused login logs the server's reply.
-bool UploadSiteAndBackup(Settings& settings, const wxDateTime& now, Reporter& reporter,
-                         CancelSignal& cancel, FtpClient& client);
+// the whole upload at that file, and the server keeps what it had. A cancel
+// makes no backup. The status shows the worst outcome: a failed site upload
+// is not covered by a good backup, and a failed file by a cancel. LastBackup
+// moves on (to now) only when the backup went through in full, every
+// workbook loading. Where the server takes files only under their own names
+// (FtpResult::inPlace), the log says so once. A refused login logs the
+// server's reply.
+UploadOutcome UploadSiteAndBackup(Settings& settings, const wxDateTime& now, Reporter& reporter,
+                                  CancelSignal& cancel, FtpClient& client,
+                                  const WorkbookCheck& workbookLoads);

@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "app/MainFrame.h"
 #include "app/ReportTimer.h"
 #include "app/RunState.h"
+#include "app/UploadWorker.h"
 
 namespace {
 
@@ -28,7 +31,37 @@ std::string Bytes(const wxString& path)
     return text.str();
 }
 
-class FtpUploadCommand : public FrameFixture {};
+class FtpUploadCommand : public FrameFixture {
+protected:
+    // An odd server on the folder server/, the settings pointing at it and
+    // at out/ with the given site files.
+    std::unique_ptr<PythonPeer> StartOddServer(const char* mode,
+                                               std::initializer_list<const char*> files,
+                                               const wxString& more = wxString())
+    {
+        wxFileName::Mkdir(Path(wxS("out")));
+        wxFileName::Mkdir(Path(wxS("server/site")), 0755, wxPATH_MKDIR_FULL);
+        for (const char* name : files)
+            std::ofstream(static_cast<const char*>(Path(wxS("out/") + wxString::FromAscii(name)).fn_str()))
+                << name;
+        auto server = std::make_unique<PythonPeer>(
+            std::vector<std::string>{HELIOVANE_SOURCE_DIR "/tests/app/FtpUploadOddServer.py",
+                                     std::string(Path(wxS("server")).utf8_str()), "pv",
+                                     "zonnig-2009", "{port}", mode},
+            std::string(Path(wxS("ftp.log")).utf8_str()));
+        if (server->Ok())
+            WriteSettings(wxS("Server=127.0.0.1\nUser=pv\nPassword=zonnig-2009\nDir=site\nTimer=5\n") +
+                          wxString::Format(wxS("FtpPort=%d\nOutputDir="), server->Port()) +
+                          Path(wxS("out")) + wxS("\n") + more);
+        return server;
+    }
+
+    static size_t Count(const wxString& text, const wxString& part)
+    {
+        wxString rest = text;
+        return rest.Replace(part, wxString());
+    }
+};
 
 // The menu entry (1015) and the tool (1028) both upload the site.
 TEST_F(FtpUploadCommand, MenuEntryAndToolUploadTheSite)
@@ -54,6 +87,8 @@ TEST_F(FtpUploadCommand, MenuEntryAndToolUploadTheSite)
         f.WxMemoLog->Clear();
         f.PostCommand(id);
         RunPending();
+        EXPECT_TRUE(f.runState.Busy()) << "the upload goes on on its own thread";
+        EXPECT_TRUE(RunLoopUntil([&] { return !f.runState.Busy(); }, [] {}, 60));
         EXPECT_EQ(Bytes(Path(wxS("server/site/index.html"))), page);
         EXPECT_EQ(f.statusBar->GetStatusText(0), U8("Übertragung beendet"));
         EXPECT_NE(f.WxMemoLog->GetValue().Find(wxS("FTP:verbunden...\n")), wxNOT_FOUND);
@@ -63,21 +98,11 @@ TEST_F(FtpUploadCommand, MenuEntryAndToolUploadTheSite)
 
 // While the upload waits for a slow server the window goes on handling its
 // events: a tick is skipped, a report asked for is refused with a log line,
-// and the files still go up.
+// a second upload is refused (never queued), and the files still go up.
 TEST_F(FtpUploadCommand, TheWindowStaysAliveWhileTheUploadWaits)
 {
-    ASSERT_TRUE(wxFileName::Mkdir(Path(wxS("out"))));
-    ASSERT_TRUE(wxFileName::Mkdir(Path(wxS("server/site")), 0755, wxPATH_MKDIR_FULL));
-    for (const char* name : {"a.html", "index.html"})
-        std::ofstream(static_cast<const char*>(Path(wxS("out/") + wxString::FromAscii(name)).fn_str()))
-            << name;
-    PythonPeer server({HELIOVANE_SOURCE_DIR "/tests/app/FtpUploadOddServer.py",
-                       std::string(Path(wxS("server")).utf8_str()), "pv", "zonnig-2009", "{port}",
-                       "slow-reply"});
-    ASSERT_TRUE(server.Ok());
-    WriteSettings(wxS("Server=127.0.0.1\nUser=pv\nPassword=zonnig-2009\nDir=site\nTimer=5\n") +
-                  wxString::Format(wxS("FtpPort=%d\nOutputDir="), server.Port()) + Path(wxS("out")) +
-                  wxS("\n"));
+    const auto server = StartOddServer("slow-reply", {"a.html", "index.html"});
+    ASSERT_TRUE(server->Ok());
     MainFrame& f = Frame();
     f.timer.Stop();
     f.Timer().SetMinutesToNextUpdate(1);   // a tick that got through would start a run
@@ -95,18 +120,133 @@ TEST_F(FtpUploadCommand, TheWindowStaysAliveWhileTheUploadWaits)
             ++pokesWhileUploading;
             wxTimerEvent tick(f.timer);
             f.GetEventHandler()->ProcessEvent(tick);
-            wxCommandEvent report(wxEVT_MENU, ID_MAKE_REPORT);
-            f.GetEventHandler()->ProcessEvent(report);
+            for (const int id : {ID_MAKE_REPORT, ID_FTP_UPLOAD, ID_TOOL_FTP_UPLOAD}) {
+                wxCommandEvent command(wxEVT_MENU, id);
+                f.GetEventHandler()->ProcessEvent(command);
+            }
         },
         300);
-    ASSERT_GT(pokesWhileUploading, 0) << "the upload's wait dispatched no events";
+    ASSERT_GT(pokesWhileUploading, 0) << "the window handled no events during the upload";
     EXPECT_TRUE(done) << f.WxMemoLog->GetValue();
+    RunPending();
+    const wxString log = f.WxMemoLog->GetValue();
     EXPECT_EQ(f.Timer().MinutesToNextUpdate(), 1);
-    EXPECT_NE(f.WxMemoLog->GetValue().Find(U8("Ein Bericht oder eine Übertragung läuft noch: kein "
-                                               "zweiter Bericht gestartet.\n")),
+    EXPECT_NE(log.Find(U8("Ein Bericht oder eine Übertragung läuft noch: kein zweiter Bericht "
+                          "gestartet.\n")),
               wxNOT_FOUND);
+    EXPECT_EQ(Count(log, U8("Es läuft bereits eine Übertragung.\n")),
+              2u * static_cast<size_t>(pokesWhileUploading));
+    EXPECT_EQ(Count(log, wxS("FTP:verbunden...\n")), 1u) << "one upload, no second one queued";
     EXPECT_EQ(f.statusBar->GetStatusText(0), U8("Übertragung beendet"));
     EXPECT_EQ(Bytes(Path(wxS("server/site/index.html"))), "index.html");
+}
+
+// A server that takes 5 s over every reply: the upload takes a minute, and
+// the window's event loop turns all the while. The longest gap between two
+// turns is printed; only a freeze (a wait for the server on the window's
+// thread would be 5 s or more) fails the test.
+TEST_F(FtpUploadCommand, TheEventLoopTurnsDuringAnUploadToAServerThatTakesFiveSecondsAReply)
+{
+    const auto server = StartOddServer("slow-replies-5", {"index.html"});
+    ASSERT_TRUE(server->Ok());
+    std::ofstream(static_cast<const char*>(Path(wxS("server/site/index.html")).fn_str())) << "old";
+    MainFrame& f = Frame();
+    f.timer.Stop();
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration longest{};
+    Clock::time_point last{};
+    int turns = 0;
+    wxTimer turn;
+    turn.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const Clock::time_point now = Clock::now();
+        if (f.runState.Current() == RunState::Activity::Uploading) {
+            if (turns++ > 0)
+                longest = std::max(longest, now - last);
+            last = now;
+        }
+    });
+    turn.Start(10);
+    const auto begin = Clock::now();
+    f.PostCommand(ID_FTP_UPLOAD);
+    const bool done = RunLoopUntil([&] { return turns > 0 && !f.runState.Busy(); }, [] {}, 240);
+    turn.Stop();
+    const auto ms = [](Clock::duration d) {
+        return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+    };
+    std::printf("[ gap      ] upload to a server taking 5 s a reply: %lld ms, %d turns of the event "
+                "loop, longest gap between two %lld ms\n",
+                ms(Clock::now() - begin), turns, ms(longest));
+    EXPECT_TRUE(done) << f.WxMemoLog->GetValue();
+    EXPECT_LT(ms(longest), 2500) << "the window froze";
+    EXPECT_EQ(f.statusBar->GetStatusText(0), U8("Übertragung beendet")) << f.WxMemoLog->GetValue();
+    EXPECT_EQ(Bytes(Path(wxS("server/site/index.html"))), "index.html");
+}
+
+// A cancel (what Escape does) is no success: the status says so, no backup
+// is made, and LastBackup stays as it was.
+TEST_F(FtpUploadCommand, ACancelledUploadSaysSoAndLeavesTheBackupDue)
+{
+    wxFileName::Mkdir(Path(wxS("in")));
+    std::ofstream(static_cast<const char*>(Path(wxS("in/SDT_01.xls")).fn_str())) << "wb";
+    // Every reply a second late: the cancel comes long before the first file.
+    const auto server = StartOddServer("slow-replies-1", {"a.html", "b.html"},
+                                       wxS("Backup=1\nBackupDirFTP=site\nLastBackup=01.01.2009 10:00\nInputDir=") +
+                                           Path(wxS("in")) + wxS("\n"));
+    ASSERT_TRUE(server->Ok());
+    MainFrame& f = Frame();
+    f.timer.Stop();
+    const wxDateTime lastBackup = f.settings.LastBackup;
+    ASSERT_TRUE(lastBackup.IsValid());
+
+    f.PostCommand(ID_FTP_UPLOAD);
+    RunPending();
+    ASSERT_TRUE(f.runState.Busy());
+    f.Uploads().Cancel();
+    EXPECT_TRUE(RunLoopUntil([&] { return !f.runState.Busy(); }, [] {}, 120));
+    const wxString log = f.WxMemoLog->GetValue();
+    EXPECT_EQ(f.statusBar->GetStatusText(0), U8("Übertragung abgebrochen")) << log;
+    EXPECT_NE(log.Find(U8("FTP:Übertragung abgebrochen\n")), wxNOT_FOUND) << log;
+    EXPECT_EQ(log.Find(wxS("beendet")), wxNOT_FOUND) << log;
+    EXPECT_TRUE(f.settings.LastBackup.IsValid());
+    EXPECT_EQ(f.settings.LastBackup.GetValue(), lastBackup.GetValue());
+    EXPECT_FALSE(wxFileName::FileExists(Path(wxS("server/site/a.html"))));
+    EXPECT_FALSE(wxFileName::FileExists(Path(wxS("server/site/SDT_01.xls"))));
+}
+
+// Closing during an upload waits for its end, then closes; a window
+// destroyed under a running upload (as at a program's end) first stops the
+// upload's thread, which then calls nothing of it.
+TEST_F(FtpUploadCommand, TheWindowOutlivesItsUpload)
+{
+    const auto server = StartOddServer("slow-replies-1", {"index.html"});
+    ASSERT_TRUE(server->Ok());
+    MainFrame& f = Frame();
+    f.timer.Stop();
+    bool destroyed = false;
+    f.Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == &f)
+            destroyed = true;
+        event.Skip();
+    });
+    f.PostCommand(ID_FTP_UPLOAD);
+    RunPending();
+    ASSERT_TRUE(f.runState.Busy());
+    f.Close();
+    EXPECT_FALSE(f.IsBeingDeleted()) << "the close waits for the upload";
+    EXPECT_TRUE(RunLoopUntil([&] { return destroyed; }, [] {}, 120));
+    frame = nullptr;
+    Settle();
+    EXPECT_EQ(Bytes(Path(wxS("server/site/index.html"))), "index.html");
+
+    MainFrame& second = Frame();
+    second.PostCommand(ID_FTP_UPLOAD);
+    RunPending();
+    ASSERT_TRUE(second.runState.Busy());
+    const auto begin = std::chrono::steady_clock::now();
+    DestroyFrame();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(60))
+        << "the upload's thread is stopped within a wait or two";
 }
 
 } // namespace

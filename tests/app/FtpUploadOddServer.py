@@ -26,6 +26,22 @@ modes:
                     says so
   no-size           knows no SIZE command (502): only its listing tells a size
   no-size-stores-nothing  both of the above
+  full-disk         a full disk or quota as vsftpd meets it: creating a file is
+                    refused (553 Could not create file.), and a store over an
+                    existing file opens it for writing (emptying it) before it
+                    fails (451)
+  forbid-js         refuses RNTO and STOR of names ending in .js (550 NAME:
+                    Forbidden filename)
+  busy-rnfr         answers the first two RNFRs with 450 (file busy), then
+                    drops the connection after the first 64 kB of a file
+  keeps-1000-size-FORM  keeps only the first 1,000 bytes of every file stored
+                    and answers SIZE oddly, FORM being one of: 550 (refused),
+                    comma (213 21,600), hex (213 0x5460), spaces (213  21600 ),
+                    words (213 21600 bytes), 20digits (213 000...21600), each
+                    telling the number of bytes received
+  slow-replies-SECONDS  sends every reply SECONDS late, the greeting too
+  421-greeting      greets with 421 and closes the connection
+  421-on-rnto       answers the first RNTO with 421 and closes the connection
   plain             behaves
 """
 import logging
@@ -39,6 +55,8 @@ from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 MODE = sys.argv[5]
+DELAY = float(MODE[len("slow-replies-"):]) if MODE.startswith("slow-replies-") else 0
+RECEIVED = {}   # bytes received for a file, by its path, in keeps-1000 modes
 
 
 class Endless:
@@ -63,8 +81,20 @@ def free_port():
 
 
 class OddHandler(FTPHandler):
+    refused_rnfrs = 0
+
+    def respond(self, resp, logfun=logging.debug):
+        if DELAY:
+            self.ioloop.call_later(DELAY, FTPHandler.respond, self, resp, logfun,
+                                   _errback=self.handle_error)
+        else:
+            super().respond(resp, logfun)
+
     def handle(self):
-        if MODE == "endless-greeting":
+        if MODE == "421-greeting":
+            self.respond("421 Too many connections (8) from this IP")
+            self.close_when_done()
+        elif MODE == "endless-greeting":
             self.push_with_producer(Endless(b"220 "))
         elif MODE == "drip-greeting":
             self.drip("220 " + "slow " * 200 + "\r\n")
@@ -93,9 +123,36 @@ class OddHandler(FTPHandler):
         if MODE.startswith("no-size"):
             self.respond("502 Command not implemented.")
             return None
+        if MODE.startswith("keeps-1000-size-") and path in RECEIVED:
+            n = RECEIVED[path]
+            form = MODE[len("keeps-1000-size-"):]
+            self.respond({"550": "550 SIZE not allowed",
+                          "comma": "213 {:,}".format(n),
+                          "hex": "213 0x%x" % n,
+                          "spaces": "213  %d " % n,
+                          "words": "213 %d bytes" % n,
+                          "20digits": "213 %020d" % n}[form])
+            return None
         return super().ftp_SIZE(path)
 
+    def ftp_RNFR(self, path):
+        if MODE == "busy-rnfr" and OddHandler.refused_rnfrs < 2:
+            OddHandler.refused_rnfrs += 1
+            self.respond("450 file busy")
+            return None
+        return super().ftp_RNFR(path)
+
     def ftp_STOR(self, file, mode="w"):
+        if MODE == "full-disk":
+            if not self.fs.lexists(file):
+                self.respond("553 Could not create file.")
+            else:
+                open(file, "wb").close()
+                self.respond("451 Failure writing to local file.")
+            return None
+        if MODE == "forbid-js" and file.endswith(".js"):
+            self.respond("550 %s: Forbidden filename" % os.path.basename(file))
+            return None
         if MODE == "no-dot-names" and os.path.basename(file).startswith("."):
             self.respond("553 Prohibited file name.")
             return None
@@ -117,7 +174,13 @@ class OddHandler(FTPHandler):
         super().ftp_PASV(line)
 
     def ftp_RNTO(self, path):
+        if MODE == "421-on-rnto":
+            self.respond("421 Service not available, closing control connection.")
+            self.close_when_done()
+            return None
         refusal = None
+        if MODE == "forbid-js" and path.endswith(".js"):
+            refusal = "550 %s: Forbidden filename" % os.path.basename(path)
         if MODE == "no-rename-over" and self.fs.lexists(path):
             refusal = "550 Cannot rename over an existing file."
         if MODE == "no-rename-js" and path.endswith(".js"):
@@ -162,6 +225,32 @@ class EmptyFile:
         return getattr(self._real, name)
 
 
+class KeepsThousand:
+    """A file opened for writing that keeps its first 1,000 bytes."""
+
+    def __init__(self, real):
+        self._real = real
+        self._count = 0
+        RECEIVED[real.name] = 0
+
+    def write(self, data):
+        keep = max(0, min(len(data), 1000 - self._count))
+        if keep:
+            self._real.write(data[:keep])
+        self._count += len(data)
+        RECEIVED[self._real.name] = self._count
+        return len(data)
+
+    def __getattr__(self, name):
+        return getattr(self._real, name)
+
+
+class KeepsThousandFS(AbstractedFS):
+    def open(self, filename, mode):
+        real = super().open(filename, mode)
+        return KeepsThousand(real) if "w" in mode else real
+
+
 class KeepsNothingFS(AbstractedFS):
     def open(self, filename, mode):
         real = super().open(filename, mode)
@@ -177,7 +266,9 @@ def main():
     OddHandler.authorizer = authorizer
     if MODE.endswith("stores-nothing"):
         OddHandler.abstracted_fs = KeepsNothingFS
-    if MODE == "drop-mid-file":
+    if MODE.startswith("keeps-1000-size-"):
+        OddHandler.abstracted_fs = KeepsThousandFS
+    if MODE in ("drop-mid-file", "busy-rnfr"):
         OddHandler.dtp_handler = DroppingDTP
     if MODE == "silent-after-data":
         OddHandler.dtp_handler = SilentAfterDataDTP

@@ -15,11 +15,13 @@
 #include <wx/filename.h>
 
 #include "PeakMemory.h"
+#include "ProgramTempDir.h"
 #include "PythonPeer.h"
 #include "RecordingReporter.h"
 #include "TestEnvironment.h"
 #include "app/FtpUpload.h"
 #include "yield/Clock.h"
+#include "yield/SdcImport.h"
 #include "yield/Settings.h"
 
 namespace {
@@ -34,12 +36,33 @@ public:
     bool Cancelled() override { return false; }
 };
 
+// Cancelled once n files were asked about.
+class CancelAfter final : public CancelSignal {
+public:
+    explicit CancelAfter(int n) : n_(n) {}
+    bool Cancelled() override { return ++asked_ > n_; }
+
+private:
+    int n_, asked_ = 0;
+};
+
 std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Workbooks that load, from independent writers, for the backup: a file
+// that does not load is not backed up.
+const std::string& Workbook(int n)
+{
+    static const std::string books[] = {
+        ReadBytes(HELIOVANE_FIXTURES "/workbooks/libreoffice-small.xls"),
+        ReadBytes(HELIOVANE_FIXTURES "/workbooks/gnumeric-biff8-small.xls"),
+    };
+    return books[n];
 }
 
 // Every file below dir, by path relative to it; folders end in "/".
@@ -70,10 +93,8 @@ class FtpUpload : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/heliovane-ftp-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        for (const char* dir : {"/out", "/in", "/server", "/server/site", "/server/backup"})
+        root_ = ProgramTempDir() + "/ftp";
+        for (const char* dir : {"", "/out", "/in", "/server", "/server/site", "/server/backup"})
             mkdir((root_ + dir).c_str(), 0755);
         settings.Server = wxS("127.0.0.1");
         settings.User = wxString::FromAscii(kUser);
@@ -128,9 +149,20 @@ protected:
 
     bool Upload()
     {
-        reporter.Clear();
         NeverCancel never;
-        return UploadByFtp(settings, clock, reporter, never, waitSeconds);
+        return UploadWith(never) == UploadOutcome::Done;
+    }
+
+    UploadOutcome UploadWith(CancelSignal& cancel)
+    {
+        reporter.Clear();
+        return UploadByFtp(settings, clock.Now(), reporter, cancel, waitSeconds);
+    }
+
+    void StartOddPeer(const std::string& mode)
+    {
+        StartPeer({HELIOVANE_SOURCE_DIR "/tests/app/FtpUploadOddServer.py", root_ + "/server",
+                   kUser, kPassword, "{port}", mode});
     }
 
     Tree Server(const std::string& dir) const { return TreeOf(root_ + "/server" + dir); }
@@ -183,15 +215,15 @@ TEST_F(FtpUpload, ReplacesAServerFileOnlyByItsCompleteNewContent)
     std::ofstream(root_ + "/server/site/index.html") << "old index";
     std::ofstream(root_ + "/server/backup/SDT_26.xls") << "old workbook";
     Put("out", "index.html", "new index");
-    Put("in", "SDT_26.xls", "new workbook");
-    Put("in", U8("Ertrag_März.xls").utf8_str().data(), "Maerz");
+    Put("in", "SDT_26.xls", Workbook(0));
+    Put("in", U8("Ertrag_März.xls").utf8_str().data(), Workbook(1));
     settings.Backup = true;
 
     EXPECT_TRUE(Upload()) << reporter.log;
 
     EXPECT_EQ(Server(""), (Tree{{"backup/", ""},
-                                {"backup/Ertrag_M\xC3\xA4rz.xls", "Maerz"},
-                                {"backup/SDT_26.xls", "new workbook"},
+                                {"backup/Ertrag_M\xC3\xA4rz.xls", Workbook(1)},
+                                {"backup/SDT_26.xls", Workbook(0)},
                                 {"site/", ""},
                                 {"site/index.html", "new index"}}));
     const std::string log = ServerLog();
@@ -209,48 +241,69 @@ TEST_F(FtpUpload, ReplacesAServerFileOnlyByItsCompleteNewContent)
 // and servers that are odd but work. Each upload ends within its bound, its
 // status tells the truth, it keeps the program small, every file that stood
 // on the server stays as it was or holds its complete new content (none is
-// emptied, cut or gone), and no hidden temporary stays where the server lets
-// it be removed. A later upload to a server that behaves leaves the whole new
-// site and no temporary, whatever the odd one left behind.
+// emptied, cut or gone), and no temporary stays where the server lets it be
+// removed. A later upload to a server that behaves leaves the whole new site
+// and no temporary, whatever the odd one left behind.
 TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
 {
     const struct {
         const char* mode;
         bool ok;             // the whole new site and backup went up
-        bool temporaries;    // hidden temporaries may stay: the connection was
-                             // lost, or the server lets none be removed
+        bool backup;         // the backup went up (LastBackup moved)
+        bool temporaries;    // temporaries may stay: the connection was lost,
+                             // or the server lets none be removed
         bool inPlace;        // files stored under their own names, said once
         const char* never;   // a command this server must not get
     } cases[] = {
-        {"silent-on-file", false, true, false, nullptr},      // no reply to one store
-        {"silent-after-data", false, true, false, nullptr},   // data taken, never confirmed
-        {"endless-reply", false, true, false, nullptr},       // a reply line that never ends
-        {"dead-pasv", false, true, false, nullptr},           // the passive port is dead
-        {"drop-mid-file", false, true, false, nullptr},       // connection dropped in a file
-        {"endless-greeting", false, false, false, nullptr},
-        {"drip-greeting", false, false, false, nullptr},
-        {"tls-only", false, false, false, "STOR"},
+        {"silent-on-file", false, false, true, false, nullptr},      // no reply to one store
+        {"silent-after-data", false, false, true, false, nullptr},   // data taken, never confirmed
+        {"endless-reply", false, false, true, false, nullptr},       // a reply line that never ends
+        {"dead-pasv", false, false, true, false, nullptr},           // the passive port is dead
+        {"drop-mid-file", false, false, true, false, nullptr},       // connection dropped in a file
+        {"endless-greeting", false, false, false, false, nullptr},
+        {"drip-greeting", false, false, false, false, nullptr},
+        {"tls-only", false, false, false, false, "STOR"},
+        {"421-greeting", false, false, false, false, "USER"},
+        // 421 in the middle: the session ends there.
+        {"421-on-rnto", false, false, true, false, nullptr},
         // 226 for every file, but nothing kept: no rename, no old file lost.
-        {"stores-nothing", false, false, false, "RNFR"},
-        {"no-size-stores-nothing", false, false, false, "RNFR"},   // the listing tells
-        {"no-size", true, false, false, nullptr},
-        {"no-rename-over", true, false, false, nullptr},   // deleted just before the rename
-        // The rename onto months.js is refused for its name: never deleted.
-        {"no-rename-js", true, false, true, "DELE /site/months.js"},
-        // Refused with a code that may mean "exists": deleted, then stored.
-        {"no-rename-js-550", true, false, true, nullptr},
-        {"store-only", true, true, true, nullptr},
-        {"no-dot-names", true, false, true, nullptr},
-        {"names-only", true, false, false, nullptr},
-        {"plain", true, false, false, nullptr},
+        {"stores-nothing", false, false, false, false, "RNFR"},
+        {"no-size-stores-nothing", false, false, false, false, "RNFR"},   // the listing tells
+        // Keeps 1,000 bytes of each file and answers SIZE oddly: the listing
+        // tells, and the cut chart and workbooks are never renamed live.
+        {"keeps-1000-size-550", false, false, false, false, "RNFR /site/.big.png.heliovane"},
+        {"keeps-1000-size-comma", false, false, false, false, "RNFR /site/.big.png.heliovane"},
+        {"keeps-1000-size-hex", false, false, false, false, "RNFR /site/.big.png.heliovane"},
+        {"keeps-1000-size-spaces", false, false, false, false, "RNFR /site/.big.png.heliovane"},
+        {"keeps-1000-size-words", false, false, false, false, "RNFR /site/.big.png.heliovane"},
+        {"keeps-1000-size-20digits", false, false, false, false, "RNFR /site/.big.png.heliovane"},
+        // A full disk (vsftpd's 553 on every create, 451 after emptying an
+        // existing file): no live file is stored over.
+        {"full-disk", false, false, false, false, "STOR index.html\n"},
+        // The first two renames meet a busy file (450): those files fail,
+        // the rest are renamed as before; then the line drops in a file.
+        {"busy-rnfr", false, false, true, false, nullptr},
+        {"no-size", true, true, false, false, nullptr},
+        {"no-rename-over", true, true, false, false, nullptr},   // deleted just before the rename
+        // The rename onto months.js is refused for its name: never deleted,
+        // stored under its name once its temporary was whole.
+        {"no-rename-js", true, true, false, true, "DELE /site/months.js"},
+        {"no-rename-js-550", true, true, false, true, "DELE /site/months.js"},
+        // months.js refused under its own name too: it fails and stays.
+        {"forbid-js", false, true, false, false, "DELE /site/months.js"},
+        {"store-only", true, true, true, true, nullptr},
+        // Dot names refused: the temporary goes without the dot.
+        {"no-dot-names", true, true, false, false, nullptr},
+        {"names-only", true, true, false, false, nullptr},
+        {"plain", true, true, false, false, nullptr},
     };
     std::string chart;
     for (int i = 0; i < 300000; ++i)
         chart += static_cast<char>((i * 13) & 0xFF);
     Tree before;
     Tree after = {{"site/big.png", chart}, {"site/a.html", "new page"},
-                  {"backup/SDT_26.xls", "new workbook"},
-                  {"backup/Ertrag_M\xC3\xA4rz.xls", "Maerz"}};
+                  {"backup/SDT_26.xls", Workbook(0)},
+                  {"backup/Ertrag_M\xC3\xA4rz.xls", Workbook(1)}};
     for (const char* name : {"index.html", "months.js", "top12.html", "archiv.html", "css.css",
                              "200903.html", "200903.png", "2009.html", "2009.png", "banner.png"}) {
         before["site/" + std::string(name)] = "old " + std::string(name);
@@ -258,19 +311,25 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
     }
     before["site/big.png"] = "old chart";
     before["backup/SDT_26.xls"] = "old workbook";
+    before["backup/SDT_25.xls"] = "old workbook of an earlier year";
     for (const auto& [path, bytes] : after)
         Put(path.rfind("site/", 0) == 0 ? "out" : "in", path.substr(path.find('/') + 1), bytes);
+    after["backup/SDT_25.xls"] = before["backup/SDT_25.xls"];
     settings.Backup = true;
     waitSeconds = 2;
     const wxString inPlaceLine =
         U8("FTP:Dieser Server wird direkt überschrieben (keine temporäre Datei mit Umbenennen "
            "möglich)\n");
-    const auto temporaries = [this] {
-        std::vector<std::string> hidden;
+    const auto isTemporary = [](const std::string& path) {
+        return path.find("/.") != std::string::npos ||
+               (path.size() > 10 && path.compare(path.size() - 10, 10, ".heliovane") == 0);
+    };
+    const auto temporaries = [&] {
+        std::vector<std::string> found;
         for (const auto& [path, bytes] : Server(""))
-            if (path.find("/.") != std::string::npos)
-                hidden.push_back(path);
-        return hidden;
+            if (isTemporary(path))
+                found.push_back(path);
+        return found;
     };
 
     for (const auto& c : cases) {
@@ -281,8 +340,7 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         for (const auto& [path, bytes] : before)
             std::ofstream(root_ + "/server/" + path, std::ios::binary) << bytes;
         settings.LastBackup = wxDateTime();
-        StartPeer({HELIOVANE_SOURCE_DIR "/tests/app/FtpUploadOddServer.py", root_ + "/server",
-                   kUser, kPassword, "{port}", c.mode});
+        StartOddPeer(c.mode);
 
         TestLog().text.clear();
         const PeakMemory memory;
@@ -296,7 +354,7 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         const int failed = reporter.log.Find(U8(" nicht übertragen ("));
         if (failed != wxNOT_FOUND)
             why = reporter.log.Mid(static_cast<size_t>(failed) + 1).BeforeFirst('\n');
-        std::printf("[ peer     ] %-22s %6lld ms  peak +%ld MB  %s\n", c.mode,
+        std::printf("[ peer     ] %-24s %6lld ms  peak +%ld MB  %s\n", c.mode,
                     static_cast<long long>(ms), memory.GrowthMb(),
                     static_cast<const char*>(why.utf8_str()));
 
@@ -306,7 +364,8 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         EXPECT_LT(memory.GrowthMb(), 32);
         EXPECT_EQ(ok, c.ok) << reporter.log;
         EXPECT_EQ(TestLog().text, wxString()) << "nothing for the toolkit's log, no box";
-        EXPECT_EQ(settings.LastBackup.IsValid(), c.ok);
+        EXPECT_EQ(settings.LastBackup.IsValid(), c.backup) << reporter.log;
+        EXPECT_EQ(reporter.log.Contains(U8("beendet")), c.ok || c.backup) << reporter.log;
         if (c.ok)
             EXPECT_EQ(reporter.status, wxS("Backup beendet"));
         else
@@ -324,8 +383,8 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         }
         const Tree server = Server("");
         for (const auto& [path, bytes] : server) {
-            if (path.back() == '/' || path.find("/.") != std::string::npos)
-                continue;   // folders, and temporaries
+            if (path.back() == '/' || isTemporary(path))
+                continue;
             const auto old = before.find(path);
             const bool wasThere = old != before.end() && bytes == old->second;
             EXPECT_TRUE(wasThere || bytes == after.at(path)) << path << " holds " << bytes.size()
@@ -342,8 +401,7 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         }
 
         // What the odd server left, a server that behaves puts right.
-        StartPeer({HELIOVANE_SOURCE_DIR "/tests/app/FtpUploadOddServer.py", root_ + "/server",
-                   kUser, kPassword, "{port}", "plain"});
+        StartOddPeer("plain");
         settings.LastBackup = wxDateTime();
         EXPECT_TRUE(Upload()) << reporter.log;
         Tree expected = after;
@@ -412,16 +470,100 @@ TEST_F(FtpUpload, NoConnectionMeansNothingElseHappens)
     EXPECT_EQ(Server(""), (Tree{{"backup/", ""}, {"site/", ""}}));
 }
 
-// The server's reply to a refused login says what the account needs.
+// A refused login logs the server's own words, which say what the account
+// needs or why the server will not serve now.
 TEST_F(FtpUpload, ARefusedLoginLogsTheServersReply)
 {
-    StartPeer({HELIOVANE_SOURCE_DIR "/tests/app/FtpUploadOddServer.py", root_ + "/server", kUser,
-               kPassword, "{port}", "tls-only"});
+    const struct {
+        const char* mode;
+        const char* log;
+    } cases[] = {
+        {"tls-only", "FTP:geen Verbinding \nGrund: Anmeldung abgelehnt: 530 Non-anonymous sessions "
+                     "must use encryption: use AUTH TLS.\n"},
+        // At once, not after a wait.
+        {"421-greeting", "FTP:geen Verbinding \nGrund: 421 Too many connections (8) from this IP\n"},
+    };
     Put("out", "a.html", "a");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        StartOddPeer(c.mode);
+        const auto begin = std::chrono::steady_clock::now();
+        EXPECT_FALSE(Upload());
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(20));
+        EXPECT_EQ(reporter.log, wxString::FromUTF8(c.log));
+        EXPECT_EQ(reporter.status, wxS("Keine Verbindung"));
+    }
+}
+
+// Each reply has its own bound: a server that takes a while over every reply
+// (here 1 s against a bound of 3 s) logs in although the login's replies
+// together take longer than one bound, and the files go up.
+TEST_F(FtpUpload, ASlowServerLogsInWithinTheBoundOfEachReply)
+{
+    StartOddPeer("slow-replies-1");
+    std::ofstream(root_ + "/server/site/index.html") << "old index";
+    Put("out", "index.html", "new index");
+    waitSeconds = 3;
+    EXPECT_TRUE(Upload()) << reporter.log;
+    EXPECT_EQ(Server("/site"), (Tree{{"index.html", "new index"}}));
+    EXPECT_EQ(reporter.status, U8("Übertragung beendet"));
+}
+
+// A cancel stops the site before its next file; it says so, sends no backup
+// and leaves LastBackup as it was; what went up is whole.
+TEST_F(FtpUpload, ACancelledUploadSaysSoAndMakesNoBackup)
+{
+    StartServer();
+    for (const char* name : {"a.html", "b.html", "c.html"})
+        Put("out", name, std::string("new ") + name);
+    std::ofstream(root_ + "/server/site/b.html") << "old b";
+    Put("in", "SDT_01.xls", Workbook(0));
+    settings.Backup = true;
+    const wxDateTime last(1, wxDateTime::Jan, 2009);
+    settings.LastBackup = last;
+    CancelAfter cancelAfterOne(1);
+    EXPECT_EQ(UploadWith(cancelAfterOne), UploadOutcome::Cancelled) << reporter.log;
+    EXPECT_EQ(reporter.status, U8("Übertragung abgebrochen"));
+    EXPECT_EQ(reporter.statuses, std::vector<wxString>{U8("Übertragung abgebrochen")});
+    EXPECT_TRUE(reporter.log.Contains(U8("FTP:Übertragung abgebrochen\n"))) << reporter.log;
+    EXPECT_FALSE(reporter.log.Contains(wxS("beendet"))) << reporter.log;
+    EXPECT_EQ(settings.LastBackup, last);
+    EXPECT_EQ(Server(""), (Tree{{"backup/", ""},
+                                {"site/", ""},
+                                {"site/a.html", "new a.html"},
+                                {"site/b.html", "old b"}}));
+}
+
+// A workbook cut between two backups (a crash of the export tool, a full
+// disk) does not load: it is not sent over the good copy on the server, the
+// log names it, and the backup stays due until it loads again.
+TEST_F(FtpUpload, AWorkbookCutBetweenTwoBackupsLeavesTheGoodCopy)
+{
+    StartServer();
+    const std::string good = ReadBytes(HELIOVANE_FIXTURES "/workbooks/libreoffice.xls");
+    ASSERT_GT(good.size(), 8000u);
+    const std::string workbook = root_ + "/in/SDT_27.xls";
+    Put("out", "index.html", "i");
+    Put("in", "SDT_27.xls", good);
+    Put("in", "SDT_28.xls", good);
+    ASSERT_TRUE(WorkbookLoads(wxString::FromUTF8(workbook)));
+    settings.Backup = true;
+    EXPECT_TRUE(Upload()) << reporter.log;
+    EXPECT_EQ(Server("/backup"), (Tree{{"SDT_27.xls", good}, {"SDT_28.xls", good}}));
+    const wxDateTime first = settings.LastBackup;
+    ASSERT_TRUE(first.IsValid());
+
+    clock.Set(clock.Now() + wxDateSpan::Day());
+    Put("in", "SDT_27.xls", good.substr(0, 4000));
+    ASSERT_FALSE(WorkbookLoads(wxString::FromUTF8(workbook)));
     EXPECT_FALSE(Upload());
-    EXPECT_EQ(reporter.log, wxS("FTP:geen Verbinding \nGrund: Anmeldung abgelehnt: 530 "
-                                "Non-anonymous sessions must use encryption: use AUTH TLS.\n"));
-    EXPECT_EQ(reporter.status, wxS("Keine Verbindung"));
+    EXPECT_EQ(Server("/backup"), (Tree{{"SDT_27.xls", good}, {"SDT_28.xls", good}}));
+    EXPECT_TRUE(reporter.log.Contains(U8("FTP:Datei SDT_27.xls lässt sich nicht laden, nicht "
+                                         "gesichert (die Kopie auf dem Server bleibt)\n")))
+        << reporter.log;
+    EXPECT_FALSE(reporter.log.Contains(wxS("Backup beendet"))) << reporter.log;
+    EXPECT_EQ(reporter.status, wxS("Backup fehlgeschlagen"));
+    EXPECT_EQ(settings.LastBackup, first) << "the backup stays due";
 }
 
 TEST_F(FtpUpload, AMissingOutputDirectoryIsReportedInABox)
@@ -440,7 +582,7 @@ TEST_F(FtpUpload, ARefusedDirectoryChangeStoresNothingElsewhere)
 {
     StartServer();
     Put("out", "a.html", "a");
-    Put("in", "SDT_01.xls", "wb");
+    Put("in", "SDT_01.xls", Workbook(0));
 
     // The site folder is missing: no site files, the backup still runs.
     settings.Dir = wxS("missing");
@@ -449,7 +591,7 @@ TEST_F(FtpUpload, ARefusedDirectoryChangeStoresNothingElsewhere)
     EXPECT_TRUE(reporter.log.Contains(wxS("550 "))) << reporter.log;
     EXPECT_TRUE(reporter.log.Contains(U8("FTP:Übertragung fehlgeschlagen\n"))) << reporter.log;
     EXPECT_FALSE(reporter.log.Contains(U8("Übertragung beendet")));
-    EXPECT_EQ(Server(""), (Tree{{"backup/", ""}, {"backup/SDT_01.xls", "wb"}, {"site/", ""}}));
+    EXPECT_EQ(Server(""), (Tree{{"backup/", ""}, {"backup/SDT_01.xls", Workbook(0)}, {"site/", ""}}));
     EXPECT_EQ(settings.LastBackup, clock.Now());
     EXPECT_EQ(reporter.status, U8("Übertragung fehlgeschlagen")) << "a good backup hides no failure";
 
@@ -464,7 +606,7 @@ TEST_F(FtpUpload, ARefusedDirectoryChangeStoresNothingElsewhere)
     EXPECT_EQ(reporter.status, wxS("Backup fehlgeschlagen"));
     EXPECT_FALSE(settings.LastBackup.IsValid());
     EXPECT_EQ(Server(""), (Tree{{"backup/", ""},
-                                {"backup/SDT_01.xls", "wb"},
+                                {"backup/SDT_01.xls", Workbook(0)},
                                 {"site/", ""},
                                 {"site/a.html", "a"}}));
 }
@@ -516,8 +658,8 @@ TEST_F(FtpUpload, AFailedWriteOnTheServerIsAFailureAndKeepsTheBackupDue)
                kUser, kPassword, "{port}"});
     Put("out", "a.html", "a");
     Put("out", "full.png", std::string(200000, 'p'));
-    Put("in", "SDT_01.xls", "wb");
-    Put("in", "full.xls", "wb");
+    Put("in", "SDT_01.xls", Workbook(0));
+    Put("in", "full.xls", Workbook(1));
     settings.Backup = true;
     const wxDateTime last(1, wxDateTime::Jan, 2009);
     settings.LastBackup = last;
@@ -540,13 +682,13 @@ TEST_F(FtpUpload, AnUnreadableLocalFileIsNotCreatedOnTheServer)
     Put("out", "a.html", "a");
     ASSERT_EQ(symlink((root_ + "/gone").c_str(), (root_ + "/out/broken.html").c_str()), 0);
     ASSERT_EQ(mkfifo((root_ + "/out/pipe.html").c_str(), 0644), 0);
-    Put("in", "SDT_01.xls", "wb");
+    Put("in", "SDT_01.xls", Workbook(0));
     ASSERT_EQ(symlink((root_ + "/gone").c_str(), (root_ + "/in/SDT_02.xls").c_str()), 0);
     settings.Backup = true;
 
     EXPECT_FALSE(Upload());
     EXPECT_EQ(Server("/site"), (Tree{{"a.html", "a"}}));
-    EXPECT_EQ(Server("/backup"), (Tree{{"SDT_01.xls", "wb"}}));
+    EXPECT_EQ(Server("/backup"), (Tree{{"SDT_01.xls", Workbook(0)}}));
     EXPECT_TRUE(reporter.log.Contains(wxS("FTP:Datei broken.html kann nicht gelesen werden\n")))
         << reporter.log;
     EXPECT_TRUE(reporter.log.Contains(U8("FTP:Backup unvollständig, 1 Datei(en) nicht übertragen\n")))

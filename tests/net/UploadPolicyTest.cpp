@@ -3,11 +3,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 #include <utime.h>
 #include <vector>
 #include <wx/filename.h>
 
+#include "ProgramTempDir.h"
 #include "RecordingReporter.h"
 #include "TestEnvironment.h"
 #include "net/FtpClient.h"
@@ -99,9 +101,8 @@ class UploadPolicy : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/heliovane-policy-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        root_ = ProgramTempDir() + "/policy";
+        mkdir(root_.c_str(), 0755);
         mkdir((root_ + "/out").c_str(), 0755);
         mkdir((root_ + "/in").c_str(), 0755);
         settings.Server = wxS("ftp.example.org");
@@ -132,22 +133,33 @@ protected:
         ASSERT_EQ(utime(path.c_str(), &times), 0);
     }
 
-    bool Upload(CancelSignal& cancel)
+    UploadOutcome UploadWith(CancelSignal& cancel)
     {
         reporter.Clear();
-        return UploadSiteAndBackup(settings, kNow, reporter, cancel, client);
+        return UploadSiteAndBackup(settings, kNow, reporter, cancel, client, Loads());
     }
 
     bool Upload()
     {
         NeverCancel never;
-        return Upload(never);
+        return UploadWith(never) == UploadOutcome::Done;
+    }
+
+    // Workbooks load unless named in broken.
+    WorkbookCheck Loads()
+    {
+        return [this](const wxString& path) {
+            checked.push_back(wxFileName(path).GetFullName());
+            return broken.count(wxFileName(path).GetFullName()) == 0;
+        };
     }
 
     std::string root_;
     Settings settings;
     ScriptedFtpClient client;
     RecordingReporter reporter;
+    std::set<wxString> broken;        // workbooks that do not load
+    std::vector<wxString> checked;    // workbooks asked about, in order
 };
 
 std::vector<wxString> Calls(std::initializer_list<const char*> texts)
@@ -346,7 +358,9 @@ TEST_F(UploadPolicy, BackupRunsOnceADayWithTheWorkbooksChangedSinceTheLast)
         settings.LastBackup = c.lastBackup;
         reporter.Clear();
         NeverCancel never;
-        EXPECT_TRUE(UploadSiteAndBackup(settings, c.now, reporter, never, client)) << reporter.log;
+        EXPECT_EQ(UploadSiteAndBackup(settings, c.now, reporter, never, client, Loads()),
+                  UploadOutcome::Done)
+            << reporter.log;
         std::vector<wxString> sent;
         for (const auto& [path, bytes] : client.stored)
             if (path.StartsWith(wxS("/backup/")))
@@ -361,22 +375,52 @@ TEST_F(UploadPolicy, BackupRunsOnceADayWithTheWorkbooksChangedSinceTheLast)
     }
 }
 
-// Escape stops the site after the file in hand; the end texts stay those of
-// a finished transfer, and a due backup still runs in full.
-TEST_F(UploadPolicy, EscapeStopsTheSiteButNotTheBackup)
+// A cancel stops the site after the file in hand. It is no success: the
+// status says so, no backup is made (it stays due), and the upload is not
+// done. A file that failed before the cancel is the worse news.
+TEST_F(UploadPolicy, ACancelStopsTheSiteAndMakesNoBackup)
 {
     settings.Backup = true;
-    CancelAfter escapeAfterTwo(2);
-    EXPECT_TRUE(Upload(escapeAfterTwo)) << reporter.log;
-    EXPECT_EQ(client.calls, Calls({"CONNECT", "CWD /site", "STOR a.html", "STOR b.png",
-                                   "CWD /backup", "STOR SDT_01.xls", "STOR SDT_02.xls"}));
-    EXPECT_TRUE(reporter.log.Contains(U8("Schreibe Datei b.png\n226 ok\n"
+    const wxDateTime last(1, wxDateTime::Jan, 2009);
+    settings.LastBackup = last;
+    CancelAfter cancelAfterTwo(2);
+    EXPECT_EQ(UploadWith(cancelAfterTwo), UploadOutcome::Cancelled) << reporter.log;
+    EXPECT_EQ(client.calls, Calls({"CONNECT", "CWD /site", "STOR a.html", "STOR b.png"}));
+    EXPECT_TRUE(reporter.log.EndsWith(U8("Schreibe Datei b.png\n226 ok\n"
                                          "FTP:Übertragung abgebrochen\n"
-                                         "FTP:Übertragung beendet\n"
-                                         "FTP:Bereite Backup vor\n")))
+                                         "FTP:Backup nicht gemacht, es bleibt fällig\n")))
         << reporter.log;
-    EXPECT_EQ(reporter.statuses, (std::vector<wxString>{U8("Übertragung beendet"), wxS("Backup beendet")}));
-    EXPECT_EQ(settings.LastBackup, kNow);
+    EXPECT_FALSE(reporter.log.Contains(wxS("beendet"))) << reporter.log;
+    EXPECT_EQ(reporter.statuses, std::vector<wxString>{U8("Übertragung abgebrochen")});
+    EXPECT_EQ(settings.LastBackup, last);
+
+    client = ScriptedFtpClient();
+    client.outcomeOf[wxS("a.html")] = FtpOutcome::Refused;
+    CancelAfter cancelAfterOne(1);
+    EXPECT_EQ(UploadWith(cancelAfterOne), UploadOutcome::Failed) << reporter.log;
+    EXPECT_EQ(reporter.status, U8("Übertragung fehlgeschlagen"));
+    EXPECT_EQ(settings.LastBackup, last);
+}
+
+// A workbook that does not load now is not sent over the copy on the
+// server; the others are, and the backup stays due.
+TEST_F(UploadPolicy, AWorkbookThatDoesNotLoadIsNotBackedUp)
+{
+    settings.Backup = true;
+    broken = {wxS("SDT_01.xls")};
+    EXPECT_FALSE(Upload());
+    EXPECT_EQ(checked, (std::vector<wxString>{wxS("SDT_01.xls"), wxS("SDT_02.xls")}));
+    EXPECT_EQ(client.calls, Calls({"CONNECT", "CWD /site", "STOR a.html", "STOR b.png", "STOR c.js",
+                                   "CWD /backup", "STOR SDT_02.xls"}));
+    EXPECT_TRUE(reporter.log.Contains(U8("Schreibe Datei SDT_01.xls\nFTP:Datei SDT_01.xls lässt "
+                                         "sich nicht laden, nicht gesichert (die Kopie auf dem "
+                                         "Server bleibt)\n")))
+        << reporter.log;
+    EXPECT_TRUE(reporter.log.EndsWith(U8("FTP:Backup unvollständig, 1 Datei(en) nicht "
+                                         "übertragen\n")))
+        << reporter.log;
+    EXPECT_EQ(reporter.status, wxS("Backup fehlgeschlagen"));
+    EXPECT_FALSE(settings.LastBackup.IsValid()) << "the backup stays due";
 }
 
 // Settings that would send a second command, or no server at all, stop the

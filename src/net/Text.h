@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+#include <wx/string.h>
+
+// The network's texts: the program's own (written in UTF-8 in the sources)
+// as the toolkit's strings, and names and settings as the UTF-8 bytes that
+// go to a server.
+inline wxString Text(const char* utf8)
+{
+    return wxString::FromUTF8(utf8);
+}
+
+inline std::string Utf8(const wxString& text)
+{
+    return std::string(text.utf8_str());
+}
