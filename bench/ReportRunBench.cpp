@@ -18,6 +18,7 @@
 #include "DateScanSelection.h"
 #include "FormerCellDates.h"
 #include "FormerDayLoops.h"
+#include "ProgramTempDir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,16 +98,14 @@ struct BenchInput {
 
     BenchInput()
     {
-        char pattern[] = "/tmp/heliovane-runbench-XXXXXX";
-        if (!mkdtemp(pattern))
-            return;
-        root = wxString::FromUTF8(pattern);
+        const std::string folder = NewTempFolder("runbench");
+        root = wxString::FromUTF8(folder);
         // HELIOVANE_BENCH_POWER_DAYS widens the readings (say over a change to
         // winter time) for comparing output trees.
         const char* wider = std::getenv("HELIOVANE_BENCH_POWER_DAYS");
         const int powerDays = wider ? std::atoi(wider) : 30;
         const std::string command = std::string("/usr/bin/python3 '") + HELIOVANE_SOURCE_DIR +
-                                    "/tools/make-demo-workbooks.py' --out '" + pattern +
+                                    "/tools/make-demo-workbooks.py' --out '" + folder +
                                     "/input' --start 2016-12-11 --end 2026-12-10 --power-days " +
                                     std::to_string(powerDays) + " --inverters 3";
         ok = std::system(command.c_str()) == 0 && CollectCellDates();

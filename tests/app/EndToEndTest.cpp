@@ -16,6 +16,7 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include "ProgramTempDir.h"
 #include "TestEnvironment.h"
 #include "app/PictureSize.h"
 
@@ -173,12 +174,7 @@ struct DemoHome {
     // moreSettings: lines added to the settings file.
     explicit DemoHome(const wxString& moreSettings = wxString())
     {
-        char pattern[] = "/tmp/heliovane-e2e-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            ADD_FAILURE() << "no temporary folder";
-            return;
-        }
-        home = wxString::FromUTF8(pattern);
+        home = wxString::FromUTF8(NewTempFolder("e2e"));
         input = home + wxS("/input");
         output = home + wxS("/output");
         end = wxDateTime::Today() - wxDateSpan::Day();

@@ -9,15 +9,14 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "ProgramTempDir.h"
 #include "TestEnvironment.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 
 void FrameFixture::SetUp()
 {
-    char pattern[] = "/tmp/heliovane-app-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home = wxString::FromUTF8(pattern);
+    home = wxString::FromUTF8(NewTempFolder("home"));
     hadHome = wxGetEnv(wxS("HOME"), &oldHome);
     hadXdg = wxGetEnv(wxS("XDG_CONFIG_HOME"), &oldXdg);
     wxSetEnv(wxS("HOME"), home);

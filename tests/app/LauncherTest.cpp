@@ -11,6 +11,7 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include "ProgramTempDir.h"
 #include "TestEnvironment.h"
 #include "app/Launcher.h"
 
@@ -55,9 +56,7 @@ class DesktopLauncherTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/heliovane-desktop-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = wxString::FromUTF8(pattern);
+        dir = wxString::FromUTF8(NewTempFolder("desktop"));
         for (const char* sub : {"data/applications", "config", "system-data", "system-config", "sheets"})
             ASSERT_TRUE(wxFileName::Mkdir(dir + wxS("/") + wxString::FromUTF8(sub), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     }

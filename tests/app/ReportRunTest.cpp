@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 #include <wx/timer.h>
 
+#include "ProgramTempDir.h"
 #include "RecordingReporter.h"
 #include "TestEnvironment.h"
 #include "app/ReportRun.h"
@@ -49,9 +50,7 @@ class ReportRunTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/heliovane-run-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = wxString::FromUTF8(pattern);
+        dir = wxString::FromUTF8(NewTempFolder("run"));
         NullReporter quiet;
         LoadSettings(settings, dir + wxS("/none.ini"), wxString::FromUTF8(HELIOVANE_SOURCE_DIR "/resources"),
                      quiet);

@@ -10,6 +10,7 @@
 
 #include "AnotherUser.h"
 #include "FrameFixture.h"
+#include "ProgramTempDir.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "yield/SecretBox.h"
@@ -73,6 +74,8 @@ TEST_F(SettingsAtClose, AFileThatCouldNotBeReadIsNotSavedOver)
     }
     const std::string before = Bytes(owners);
     ASSERT_EQ(chmod(owners.fn_str(), 0), 0);
+    // Another user may pass through, as in a home folder.
+    ASSERT_EQ(chmod(ProgramTempDir().c_str(), 0711), 0);
     ASSERT_EQ(chmod(home.fn_str(), 0711), 0);
 
     MainFrame& f = Frame();

@@ -3,20 +3,16 @@
 #include <filesystem>
 #include <string>
 
+#include "ProgramTempDir.h"
+
 // A scratch directory of this test process, removed with its files.
 class ScratchDir {
 public:
-    ScratchDir()
-    {
-        char pattern[] = "/tmp/heliovane-excel-XXXXXX";
-        if (mkdtemp(pattern))
-            path = pattern;
-    }
+    ScratchDir() : path(NewTempFolder("scratch")) {}
     ~ScratchDir()
     {
         std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
+        std::filesystem::remove_all(path, ignored);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

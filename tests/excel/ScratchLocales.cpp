@@ -4,18 +4,13 @@
 #include <map>
 #include <unistd.h>
 
+#include "ProgramTempDir.h"
+
 namespace {
 
 class LocaleDir {
 public:
-    LocaleDir()
-    {
-        char pattern[] = "/tmp/heliovane-locale-XXXXXX";
-        if (mkdtemp(pattern) != nullptr) {
-            path = pattern;
-            setenv("LOCPATH", path.c_str(), 1);
-        }
-    }
+    LocaleDir() : path(NewTempFolder("locales")) { setenv("LOCPATH", path.c_str(), 1); }
 
     ~LocaleDir()
     {

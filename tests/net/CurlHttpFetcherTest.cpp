@@ -9,6 +9,7 @@
 
 #include "HttpFetcherOddServer.h"
 #include "PeakMemory.h"
+#include "ProgramTempDir.h"
 #include "PythonPeer.h"
 #include "TestEnvironment.h"
 #include "net/CurlHttpFetcher.h"
@@ -137,8 +138,8 @@ TEST(HttpFetcher, RefusesWhatIsNoReachableHttpAddress)
     CurlHttpFetcher fetcher(2);
     const int freePort = PythonPeer::FreePort();
     ASSERT_NE(freePort, 0);
-    char file[] = "/tmp/heliovane-fetch-XXXXXX";
-    const int fd = mkstemp(file);
+    std::string file = ProgramTempDir() + "/fetch-XXXXXX";
+    const int fd = mkstemp(file.data());
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, "local", 5), 5);
     close(fd);
@@ -155,7 +156,7 @@ TEST(HttpFetcher, RefusesWhatIsNoReachableHttpAddress)
         EXPECT_FALSE(r.Ok()) << a;
         EXPECT_TRUE(r.body.empty()) << a;
     }
-    unlink(file);
+    unlink(file.c_str());
 }
 
 } // namespace

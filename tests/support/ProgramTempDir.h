@@ -30,3 +30,16 @@ inline const std::string& ProgramTempDir()
     } folder;
     return folder.path;
 }
+
+// A new folder of its own inside ProgramTempDir(), named after what it holds
+// and made unique (name + "-XXXXXX"), for one test or fixture. Whatever its
+// user leaves in it goes with ProgramTempDir() at the end.
+inline std::string NewTempFolder(const std::string& name)
+{
+    std::string pattern = ProgramTempDir() + "/" + name + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        std::perror("no temporary folder");
+        std::abort();
+    }
+    return pattern;
+}

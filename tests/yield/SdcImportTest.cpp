@@ -20,6 +20,7 @@
 #include <wx/filename.h>
 
 #include "HalfCopiedWorkbook.h"
+#include "ProgramTempDir.h"
 #include "RecordingReporter.h"
 #include "excel/WorkbookTables.h"
 #include "TestEnvironment.h"
@@ -114,9 +115,7 @@ class SdcImport : public testing::Test {
 public:
     void SetUp() override
     {
-        char pattern[] = "/tmp/heliovane-sdc-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = wxString::FromUTF8(pattern);
+        dir = wxString::FromUTF8(NewTempFolder("sdc"));
         settings.InputDir = dir;
         settings.Inbetriebnahme = wxDateTime(1, wxDateTime::May, 2007);
         retry.waits = 0;

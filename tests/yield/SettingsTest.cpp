@@ -4,6 +4,7 @@
 
 #include "AnotherUser.h"
 #include "FileSizeLimit.h"
+#include "ProgramTempDir.h"
 #include "RecordingReporter.h"
 #include "SettingsTestHome.h"
 #include "TestEnvironment.h"
@@ -579,7 +580,9 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsNeverSavedOver)
 {
     const std::string owners = "Name=Dak Oost\nSollwert4=3.5\nOther=kept\n";
     const std::string file = Raw("s.ini");
-    chmod(root_.c_str(), 0711);  // another user may pass through, as in a home folder
+    // Another user may pass through, as in a home folder.
+    chmod(ProgramTempDir().c_str(), 0711);
+    chmod(root_.c_str(), 0711);
     struct Case {
         const char* what;
         std::function<void()> make;

@@ -8,15 +8,15 @@
 #include <vector>
 #include <wx/filename.h>
 
+#include "ProgramTempDir.h"
+
 // A private temporary home for one test: HOME and XDG_CONFIG_HOME point into
 // it, so the pointer file and the secret key never touch the real ones.
 class TemporaryHome : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/heliovane-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        root_ = NewTempFolder("settings");
         home_ = root_ + "/home";
         config_ = root_ + "/config";
         mkdir(home_.c_str(), 0700);

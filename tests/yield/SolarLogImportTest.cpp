@@ -13,6 +13,7 @@
 
 #include "FormerSolarLogImport.h"
 #include "HttpFetcherOddServer.h"
+#include "ProgramTempDir.h"
 #include "PythonPeer.h"
 #include "RecordingReporter.h"
 #include "TestEnvironment.h"
@@ -103,9 +104,7 @@ class SolarLogImportTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/heliovane-solarlog-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = NewTempFolder("solarlog");
         serverLog_ = dir_ + ".log";
         peer_ = std::make_unique<PythonPeer>(PythonPeer::HttpServer(dir_), serverLog_);
         ASSERT_TRUE(peer_->Ok()) << "HTTP server did not start";
