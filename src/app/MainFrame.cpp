@@ -196,6 +196,9 @@ void MainFrame::OnUploadFinished(const UploadEnd& end)
 {
     if (end.backupMade)
         settings.LastBackup = end.lastBackup;
+    // The upload's verdict replaced the run's; that of an incomplete output stays.
+    if (reportRun->OutputIncomplete())
+        reporter->Status(SiteIncompleteStatus + wxS(". ") + statusBar->GetStatusText(0));
     runState.End();
     AfterBusy();
 }

@@ -49,7 +49,7 @@ RunOutcome ReportRun::Run(RunStart start, const wxDateTime& now)
             reporter_.Log(wxString::FromUTF8("Keine Daten eingelesen: Grafiken und Seiten bleiben unverändert.\n"));
             return RunOutcome::NoSource;
         }
-        return DrawAndWrite(now, true);
+        return DrawAndWrite(now, dataFrom_);
     }
     // A failed import leaves the model as it was: an earlier good import
     // still counts.
@@ -64,12 +64,15 @@ RunOutcome ReportRun::Run(RunStart start, const wxDateTime& now)
         return RunOutcome::ImportFailed;
     }
     haveData_ = true;
-    return DrawAndWrite(now, imported == ImportResult::Complete);
+    dataFrom_ = imported;
+    return DrawAndWrite(now, imported);
 }
 
-RunOutcome ReportRun::DrawAndWrite(const wxDateTime& now, bool inputComplete)
+RunOutcome ReportRun::DrawAndWrite(const wxDateTime& now, ImportResult imported)
 {
-    return DrawChartsAndWriteSite(settings_, model_, now, reporter_, window_, inputComplete)
-               ? RunOutcome::Written
-               : RunOutcome::Incomplete;
+    const bool complete = DrawChartsAndWriteSite(settings_, model_, now, reporter_, window_, imported);
+    outputIncomplete_ = !complete;
+    if (complete)
+        return RunOutcome::Written;
+    return imported == ImportResult::Gaps ? RunOutcome::NotUploaded : RunOutcome::Incomplete;
 }

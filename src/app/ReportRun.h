@@ -26,6 +26,7 @@ enum class RunOutcome {
     NoSource,      // Quelle names no source; nothing was done
     ImportFailed,  // nothing was drawn or written
     Incomplete,    // charts and site written, but not every file, or not from every input (the upload still follows)
+    NotUploaded,   // charts and site written, but some days have no values: no automatic upload
     Written,       // charts and site complete
 };
 
@@ -62,6 +63,8 @@ public:
     // import put any there (a failed import since leaves it there). When a
     // chart or a file failed, or the import could not read every input, the
     // status says the run is incomplete; after a failed import it says that.
+    // When the import left days without values, the site is written and
+    // shown, but not uploaded by itself (the status says so too).
     // A timer run's message boxes go to the log. While busy the run is
     // refused with a log line.
     RunOutcome Run(RunStart start);
@@ -71,11 +74,15 @@ public:
     // The time by the runs' clock.
     wxDateTime Now() const;
 
+    // Whether the output that the last run wrote is incomplete: an upload of
+    // it says so at its end.
+    bool OutputIncomplete() const { return outputIncomplete_; }
+
     void SetImporter(YieldImporter& importer) { importer_ = &importer; }
     void SetClock(const Clock& clock) { clock_ = &clock; }
 
 private:
-    RunOutcome DrawAndWrite(const wxDateTime& now, bool inputComplete);
+    RunOutcome DrawAndWrite(const wxDateTime& now, ImportResult imported);
 
     Settings& settings_;
     YieldModel& model_;
@@ -85,4 +92,6 @@ private:
     YieldImporter* importer_;
     const Clock* clock_;
     bool haveData_ = false;   // the model holds the result of a successful import
+    ImportResult dataFrom_ = ImportResult::Complete;   // how that import ended
+    bool outputIncomplete_ = false;
 };

@@ -18,6 +18,7 @@
 const wxString SiteWrittenStatus = wxS("Die Ausgabedateien wurden erzeugt");
 const wxString SiteIncompleteStatus =
     wxString::FromUTF8("Die Ausgabedateien wurden nicht vollständig erzeugt");
+const wxString SiteNotUploadedStatus = wxString::FromUTF8("Es wurde nichts übertragen");
 
 namespace {
 
@@ -96,7 +97,7 @@ void UpdateModelForSite(const Settings& s, YieldModel& model, const wxDateTime& 
 }
 
 bool WriteSite(const Settings& s, YieldModel& model, const wxDateTime& now, Reporter& reporter,
-               SiteWindow& window)
+               SiteWindow& window, bool upload)
 {
     if (!s.Inbetriebnahme.IsValid() || !now.IsValid()) {
         reporter.Log(wxS("Kein Inbetriebnahmedatum: keine Ausgabedateien erzeugt.\n"));
@@ -120,24 +121,36 @@ bool WriteSite(const Settings& s, YieldModel& model, const wxDateTime& now, Repo
     complete = DrawBanner(s, model, now, reporter) && complete;
     // Also after a failed file: it kept its older copy, and the upload and
     // the workbook backup must not wait for the next run that writes all.
-    if (s.AutoFTP)
+    if (s.AutoFTP && upload)
         window.QueueUpload();
     return complete;
 }
 
 bool DrawChartsAndWriteSite(const Settings& s, YieldModel& model, const wxDateTime& now,
-                            Reporter& reporter, SiteWindow& window, bool inputComplete)
+                            Reporter& reporter, SiteWindow& window, ImportResult imported)
 {
+    // Days without values must not replace the public site's: the output
+    // stays here until a run reads them or the user uploads it.
+    const bool upload = imported != ImportResult::Gaps;
     // The charts come before the pages: the folder is made before either.
     bool complete = MakeOutputDir(s, reporter);
     if (complete) {
         complete = MakeCharts(s, model, now, reporter);
-        complete = WriteSite(s, model, now, reporter, window) && complete;
+        complete = WriteSite(s, model, now, reporter, window, upload) && complete;
     }
-    complete = complete && inputComplete;
-    reporter.Status(complete ? SiteWrittenStatus : SiteIncompleteStatus);
+    complete = complete && imported == ImportResult::Complete;
+    if (complete) {
+        reporter.Status(SiteWrittenStatus);
+        return true;
+    }
     // The log keeps the verdict after an upload has replaced the status.
-    if (!complete)
-        reporter.Log(SiteIncompleteStatus + wxS("\n"));
-    return complete;
+    reporter.Log(SiteIncompleteStatus + wxS("\n"));
+    if (upload || !s.AutoFTP) {
+        reporter.Status(SiteIncompleteStatus);
+        return false;
+    }
+    reporter.Status(SiteIncompleteStatus + wxS(". ") + SiteNotUploadedStatus);
+    reporter.Log(SiteNotUploadedStatus +
+                 wxString::FromUTF8(": die Seiten auf dem Server bleiben, wie sie waren.\n"));
+    return false;
 }

@@ -2,6 +2,8 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include "yield/ImportResult.h"
+
 struct Settings;
 struct YieldModel;
 class Reporter;
@@ -19,6 +21,8 @@ public:
 // Status texts at the end of a report run.
 extern const wxString SiteWrittenStatus;
 extern const wxString SiteIncompleteStatus;
+// After SiteIncompleteStatus when the automatic upload was held back.
+extern const wxString SiteNotUploadedStatus;
 
 // The output directory, made when missing: the one place that makes it.
 // False, with a log line, when none is set or it cannot be made.
@@ -34,18 +38,21 @@ void UpdateModelForSite(const Settings& settings, YieldModel& model, const wxDat
 // Turns the yield model into the static site in the output directory, which
 // exists: the model's update, day charts and pages, index, archive, month and
 // year pages, top 12, diary, style sheet, preview, months.js, banner and,
-// with AutoFTP, the upload. Returns whether every file was written; sets no
-// status (the run's end does). A file that could not be written keeps its
-// older copy, and the upload is queued all the same; with no start date
-// nothing is written and nothing queued.
+// with AutoFTP and upload, the upload. Returns whether every file was
+// written; sets no status (the run's end does). A file that could not be
+// written keeps its older copy, and the upload is queued all the same; with
+// no start date nothing is written and nothing queued.
 bool WriteSite(const Settings& settings, YieldModel& model, const wxDateTime& now,
-               Reporter& reporter, SiteWindow& window);
+               Reporter& reporter, SiteWindow& window, bool upload = true);
 
 // The charts and the site of a report run: the output directory, the month,
 // year and CO2 charts (MakeCharts), then WriteSite. Then, once, the status
-// says whether every file was written from complete input (inputComplete:
-// the import read every input), and an incomplete run says so in the log
-// too. Returns the same. Without an output directory nothing is drawn or
+// says whether every file was written from complete input (imported: how the
+// import that filled the model ended), and an incomplete run says so in the
+// log too. Returns the same. Input with days that have no values (Gaps) is
+// written and shown, but no automatic upload puts it on the server, and the
+// status and the log say so. Without an output directory nothing is drawn or
 // written.
 bool DrawChartsAndWriteSite(const Settings& settings, YieldModel& model, const wxDateTime& now,
-                            Reporter& reporter, SiteWindow& window, bool inputComplete = true);
+                            Reporter& reporter, SiteWindow& window,
+                            ImportResult imported = ImportResult::Complete);

@@ -119,7 +119,7 @@ void LogLoadFailure(const WorkbookTables& book, Reporter& reporter)
 struct Coverage {
     std::vector<bool> daysGiven;   // one per element of dayYields
     bool dayFileFailed = false;
-    bool powerFileFailed = false;
+    std::vector<wxString> powerFilesFailed;
 };
 
 // --- day yields ----------------------------------------------------------
@@ -278,7 +278,7 @@ bool ReadPowerWorkbook(const wxString& dir, const wxString& name, const Settings
     if (LoadWorkbook(path, book, retry) != Opened::Loaded) {
         reporter.Log(wxString::FromUTF8("Probelme beim Öffnen der Datei ") + name + wxS("\n"));
         LogLoadFailure(book, reporter);
-        coverage.powerFileFailed = true;
+        coverage.powerFilesFailed.push_back(name);
         return true;
     }
     const SheetTable* sheet = TotalSheet(book, s);
@@ -303,10 +303,10 @@ bool ReadPowerWorkbook(const wxString& dir, const wxString& name, const Settings
     return true;
 }
 
-// Whether the power workbook name holds a month not before that of first.
-// Its two-digit year is the last one up to now's that ends so; a name
-// without digits there compares as text with first's.
-bool FromMonthOn(const wxString& name, const wxDateTime& first, const wxDateTime& now)
+// The month the power workbook name holds, as year * 12 + month (0 =
+// January). Its two-digit year is the last one up to now's that ends so.
+// False for a name without digits there.
+bool PowerFileMonth(const wxString& name, const wxDateTime& now, int& month)
 {
     unsigned long yymm = 0;
     const wxString digits = name.Mid(kPowerFilePrefix.length(), 4);
@@ -314,10 +314,21 @@ bool FromMonthOn(const wxString& name, const wxDateTime& first, const wxDateTime
         return c >= '0' && c <= '9';
     });
     if (!numbered || !digits.ToULong(&yymm, 10))
-        return name.Cmp(kPowerFilePrefix + first.Format(wxS("%y%m"))) >= 0;
-    const int yy = static_cast<int>(yymm / 100), month = static_cast<int>(yymm % 100) - 1;
+        return false;
+    const int yy = static_cast<int>(yymm / 100);
     const int year = now.GetYear() - (now.GetYear() % 100 - yy + 100) % 100;
-    return year * 12 + month >= first.GetYear() * 12 + first.GetMonth();
+    month = year * 12 + static_cast<int>(yymm % 100) - 1;
+    return true;
+}
+
+// Whether the power workbook name holds a month not before that of first;
+// a name without digits there compares as text with first's.
+bool FromMonthOn(const wxString& name, const wxDateTime& first, const wxDateTime& now)
+{
+    int month = 0;
+    if (!PowerFileMonth(name, now, month))
+        return name.Cmp(kPowerFilePrefix + first.Format(wxS("%y%m"))) >= 0;
+    return month >= first.GetYear() * 12 + first.GetMonth();
 }
 
 // In economy mode only the months of the window are read, and with the best
@@ -353,14 +364,22 @@ void ReadPowerWorkbooks(wxDir& dir, const Settings& s, const wxDateTime& now, Yi
 
 // The days that no readable workbook gave take their values of the model
 // before the import (matched by date: the start date may have changed).
+// Those it had no value for are the model's days without values.
 void KeepDays(const YieldModel& before, const Coverage& coverage, YieldModel& model)
 {
-    for (size_t i = 0; i < model.dayYields.size(); ++i) {
+    model.daysWithoutValues.clear();
+    // The start day is never written: no workbook gives it.
+    for (size_t i = 1; i < model.dayYields.size(); ++i) {
         if (coverage.daysGiven[i])
             continue;
-        const long long j = model.firstDay + static_cast<long long>(i) - before.firstDay;
-        if (j >= 0 && j < static_cast<long long>(before.dayYields.size()))
+        const long long day = model.firstDay + static_cast<long long>(i);
+        const long long j = day - before.firstDay;
+        const bool had = j >= 0 && j < static_cast<long long>(before.dayYields.size()) &&
+                         !std::binary_search(before.daysWithoutValues.begin(), before.daysWithoutValues.end(), day);
+        if (had)
             model.dayYields[i] = before.dayYields[static_cast<size_t>(j)];
+        else
+            model.daysWithoutValues.push_back(day);
     }
 }
 
@@ -381,6 +400,71 @@ void KeepAllReadings(const YieldModel& before, YieldModel& model)
     KeepReadings(before.totalPoints, model.totalPoints);
     for (size_t k = 0; k < model.inverterPoints.size() && k < before.inverterPoints.size(); ++k)
         KeepReadings(before.inverterPoints[k], model.inverterPoints[k]);
+}
+
+// The power workbooks that could not be read whose month has no readings,
+// not even kept ones; a name that tells no month, when none were kept at all.
+std::vector<wxString> PowerFilesWithoutReadings(const Coverage& coverage, const YieldModel& before,
+                                                const YieldModel& model, const wxDateTime& now)
+{
+    std::vector<wxString> without;
+    for (const wxString& name : coverage.powerFilesFailed) {
+        int month = 0;
+        const bool known = PowerFileMonth(name, now, month);
+        const bool read = known ? std::any_of(model.totalPoints.begin(), model.totalPoints.end(),
+                                              [&](const Point& p) {
+                                                  return p.when.GetYear() * 12 + p.when.GetMonth() == month;
+                                              })
+                                : !before.totalPoints.empty();
+        if (!read)
+            without.push_back(name);
+    }
+    return without;
+}
+
+// "01.01.2027 bis 10.03.2027, 12.03.2027": the first few runs of days.
+wxString DaySpans(const std::vector<long long>& days)
+{
+    constexpr int kShown = 3;
+    wxString text;
+    int spans = 0;
+    for (size_t i = 0; i < days.size();) {
+        size_t end = i;
+        while (end + 1 < days.size() && days[end + 1] == days[end] + 1)
+            ++end;
+        if (++spans > kShown)
+            return text + wxS(" und weitere");
+        const auto date = [](long long key) {
+            return (wxDateTime(1, wxDateTime::Jan, 1970) + wxDateSpan::Days(static_cast<int>(key))).Format(kDateFormat);
+        };
+        text += (text.empty() ? wxString() : wxS(", ")) + date(days[i]);
+        if (end > i)
+            text += wxS(" bis ") + date(days[end]);
+        i = end + 1;
+    }
+    return text;
+}
+
+// What could not be read, in the log: kept values, or what has none.
+void LogWhatWasKept(const std::vector<long long>& daysWithout, const std::vector<wxString>& powerFilesWithout,
+                    Reporter& reporter)
+{
+    const wxString notRead = wxString::FromUTF8("Nicht jede Datei konnte gelesen werden");
+    if (daysWithout.empty() && powerFilesWithout.empty()) {
+        reporter.Log(notRead + wxString::FromUTF8(": ihre Tage behalten die Werte des letzten Einlesens.\n"));
+        return;
+    }
+    const wxString noEarlier = wxString::FromUTF8(", und kein früheres Einlesen gab ");
+    if (!daysWithout.empty())
+        reporter.Log(notRead + noEarlier + wxS("Werte für die Tage ") + DaySpans(daysWithout) +
+                     wxS(": sie bleiben ohne Werte.\n"));
+    if (!powerFilesWithout.empty()) {
+        wxString names;
+        for (const wxString& name : powerFilesWithout)
+            names += (names.empty() ? wxString() : wxS(", ")) + name;
+        reporter.Log(notRead + noEarlier + wxString::FromUTF8("Leistungswerte für die Monate von ") + names +
+                     wxS(": sie fehlen.\n"));
+    }
 }
 
 void StoreTodayYield(const Settings& s, const wxDateTime& now, YieldModel& model)
@@ -427,24 +511,30 @@ ImportResult ImportInto(const Settings& s, const YieldModel& before, YieldModel&
         return ImportResult::Failed;
     }
     // A workbook caught while it is written must not publish its days as 0.
+    model.daysWithoutValues.clear();
     if (coverage.dayFileFailed)
         KeepDays(before, coverage, model);
     if (s.Top)
         UpdateTopDays(model, s.Inbetriebnahme, now);
 
+    std::vector<wxString> powerFilesWithout;
     if (s.Daily) {
         ReadPowerWorkbooks(dir, s, now, model, coverage, retry, reporter);
-        if (coverage.powerFileFailed)
+        if (!coverage.powerFilesFailed.empty())
             KeepAllReadings(before, model);
+        powerFilesWithout = PowerFilesWithoutReadings(coverage, before, model, now);
+        // Today's value is its readings', whose gaps are the power files'.
         StoreTodayYield(s, now, model);
+        auto& days = model.daysWithoutValues;
+        days.erase(std::remove(days.begin(), days.end(), DayKey(now)), days.end());
     }
     const wxString last = names.empty() ? wxString() : names.back();
     reporter.Status(last + wxS(" Einlesen fertig"));
-    if (!coverage.dayFileFailed && !coverage.powerFileFailed)
+    if (!coverage.dayFileFailed && coverage.powerFilesFailed.empty())
         return ImportResult::Complete;
-    reporter.Log(wxString::FromUTF8("Nicht jede Datei konnte gelesen werden: ihre Tage behalten die "
-                                    "Werte des letzten Einlesens.\n"));
-    return ImportResult::Incomplete;
+    LogWhatWasKept(model.daysWithoutValues, powerFilesWithout, reporter);
+    return model.daysWithoutValues.empty() && powerFilesWithout.empty() ? ImportResult::Incomplete
+                                                                        : ImportResult::Gaps;
 }
 
 } // namespace

@@ -27,6 +27,9 @@ struct YieldModel {
     double currentPower = 0;         // kW, today's last reading
     wxDateTime topDay[12];           // best day of each month; 1970 means none yet
     int inverterCount = 0;
+    // The days (DayKey, ascending) whose dayYields are 0 for want of a value:
+    // an import could not read their workbook, and no import before gave them.
+    std::vector<long long> daysWithoutValues;
 
     YieldModel();
     // Back to the state of program start (empty lists, 1970 best days).

@@ -3,10 +3,12 @@
 #include <wx/app.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "FrameFixture.h"
+#include "HalfCopiedWorkbook.h"
 #include "PythonPeer.h"
 #include "TestEnvironment.h"
 #include "app/CommandIds.h"
@@ -194,6 +196,92 @@ TEST_F(ReportRunFrame, TimerRunLogsMessageBoxes)
     EXPECT_TRUE(Log().Contains(U8("Einlesen fehlgeschlagen: Grafiken und Seiten bleiben unverändert.\n")));
     EXPECT_FALSE(wxFileName::DirExists(Path(wxS("out"))));
     EXPECT_EQ(f.Timer().MinutesToNextUpdate(), 1);
+}
+
+// The whole program's road when a day workbook cannot be read, with AutoFTP
+// on. The first run of the program has no earlier values for its days: it
+// writes and shows the output, uploads nothing, and says so; the public
+// site stays. An upload by hand still sends it, and its final status says
+// the output was incomplete. A complete run uploads by itself; an
+// incomplete one that kept earlier values uploads too, and its final status
+// after the upload still says it was incomplete.
+TEST_F(ReportRunFrame, AFirstRunWithoutValuesForSomeDaysUploadsNothing)
+{
+    const wxString input = Path(wxS("input"));
+    const std::string tool = std::string("/usr/bin/python3 '") + HELIOVANE_SOURCE_DIR +
+                             "/tools/make-demo-workbooks.py' --power-days 0 --start 2008-11-02 --end 2009-03-09 "
+                             "--out '" + std::string(input.utf8_str()) + "'";
+    ASSERT_EQ(system(tool.c_str()), 0);
+    const wxString workbook = input + wxS("/SDT_09.xls");
+    std::string whole;
+    {
+        wxFFile file(workbook, wxS("rb"));
+        ASSERT_TRUE(file.IsOpened());
+        whole.resize(static_cast<size_t>(file.Length()));
+        ASSERT_EQ(file.Read(&whole[0], whole.size()), whole.size());
+    }
+    std::string halfCopied = whole;
+    ASSERT_TRUE(ZeroWorksheets(halfCopied));
+    auto put = [&](const std::string& bytes) {
+        wxFFile file(workbook, wxS("wb"));
+        ASSERT_TRUE(file.Write(bytes.data(), bytes.size()));
+    };
+
+    ASSERT_TRUE(wxFileName::Mkdir(Path(wxS("ftp/site")), 0755, wxPATH_MKDIR_FULL));
+    const wxString publicPage = Path(wxS("ftp/site/index.html"));
+    {
+        wxFFile file(publicPage, wxS("wb"));
+        ASSERT_TRUE(file.Write(wxS("the public site")));
+    }
+    PythonPeer ftp(PythonPeer::FtpServer(std::string(Path(wxS("ftp")).utf8_str()), "pv", "zonnig"));
+    ASSERT_TRUE(ftp.Ok());
+    WriteSettings(wxS("Quelle=0\nDaily=0\nTimer=0\nAutoreport=0\nAutoFTP=1\nInbetriebnahme=01.11.2008\nInputDir=") +
+                  input + wxS("\nOutputDir=") + Path(wxS("out")) +
+                  wxString::Format(wxS("\nServer=127.0.0.1\nUser=pv\nPassword=zonnig\nDir=site\nFtpPort=%d\n"),
+                                   ftp.Port()));
+    MainFrame& f = Frame();
+    FixedClock clock(wxDateTime(10, wxDateTime::Mar, 2009, 12, 0));
+    f.Runs().SetClock(clock);
+    const wxString incomplete = U8("Die Ausgabedateien wurden nicht vollständig erzeugt");
+    const wxString uploaded = U8("Übertragung beendet");
+    // A run, and the upload it queues, if any; then what it left is settled.
+    auto run = [&] {
+        f.WxMemoLog->Clear();
+        f.PostCommand(ID_MAKE_REPORT);
+        RunPending();
+        EXPECT_TRUE(RunLoopUntil([&] { return !f.runState.Busy(); }, [] {}, kBound));
+        RunPending();
+        EXPECT_FALSE(f.runState.Busy());
+    };
+
+    put(halfCopied);
+    run();
+    EXPECT_TRUE(wxFileName::FileExists(Path(wxS("out/index.html"))));
+    EXPECT_EQ(ReadFile(publicPage), wxS("the public site")) << Log();
+    EXPECT_EQ(Log().Find(wxS("FTP:")), wxNOT_FOUND) << Log();
+    EXPECT_EQ(f.statusBar->GetStatusText(0), incomplete + U8(". Es wurde nichts übertragen"));
+    EXPECT_TRUE(Log().Contains(U8("Nicht jede Datei konnte gelesen werden, und kein früheres Einlesen gab Werte "
+                                  "für die Tage 01.01.2009 bis 10.03.2009: sie bleiben ohne Werte.\n")))
+        << Log();
+    EXPECT_FALSE(Log().Contains(wxS("behalten"))) << Log();
+
+    f.PostCommand(ID_FTP_UPLOAD);
+    RunPending();
+    EXPECT_TRUE(RunLoopUntil([&] { return !f.runState.Busy(); }, [] {}, kBound));
+    EXPECT_EQ(ReadFile(publicPage), ReadFile(Path(wxS("out/index.html")))) << "an upload by hand sends it";
+    EXPECT_EQ(f.statusBar->GetStatusText(0), incomplete + wxS(". ") + uploaded);
+
+    put(whole);
+    run();
+    EXPECT_TRUE(Log().Contains(wxS("FTP:"))) << "uploaded by itself: " << Log();
+    EXPECT_EQ(f.statusBar->GetStatusText(0), uploaded);
+    const wxString complete = ReadFile(publicPage);
+
+    put(halfCopied);
+    run();
+    EXPECT_TRUE(Log().Contains(U8("ihre Tage behalten die Werte des letzten Einlesens"))) << Log();
+    EXPECT_EQ(ReadFile(publicPage), complete) << "the kept values went up";
+    EXPECT_EQ(f.statusBar->GetStatusText(0), incomplete + wxS(". ") + uploaded);
 }
 
 } // namespace

@@ -89,12 +89,13 @@ const wxString kTimerImportFailed = U8("Einlesen fehlgeschlagen: Grafiken und Se
 
 // Start kind x source x import result. Charts and site follow a successful
 // import only, and an import that could not read every input makes the run
-// incomplete (its site and upload follow all the same); a timer run's
-// message boxes go to the log.
+// incomplete (its site and upload follow all the same, unless days are left
+// without values: then nothing is uploaded, and the status says so); a timer
+// run's message boxes go to the log.
 TEST_F(ReportRunTest, StartKindSourceAndImportResult)
 {
     const ImportResult ok = ImportResult::Complete, failed = ImportResult::Failed,
-                       partly = ImportResult::Incomplete;
+                       partly = ImportResult::Incomplete, gaps = ImportResult::Gaps;
     struct Case {
         RunStart start;
         int quelle;
@@ -107,19 +108,23 @@ TEST_F(ReportRunTest, StartKindSourceAndImportResult)
         {RunStart::Command, 0, failed, RunOutcome::ImportFailed},
         {RunStart::Command, 1, failed, RunOutcome::ImportFailed},
         {RunStart::Command, 0, partly, RunOutcome::Incomplete},
+        {RunStart::Command, 0, gaps, RunOutcome::NotUploaded},
         {RunStart::Command, 2, ok, RunOutcome::NoSource},
         {RunStart::SettingsConfirmed, 0, ok, RunOutcome::Written},
         {RunStart::SettingsConfirmed, 1, failed, RunOutcome::ImportFailed},
         {RunStart::SettingsConfirmed, 0, partly, RunOutcome::Incomplete},
+        {RunStart::SettingsConfirmed, 0, gaps, RunOutcome::NotUploaded},
         {RunStart::SettingsConfirmed, 2, ok, RunOutcome::NoSource},
         {RunStart::Timer, 0, ok, RunOutcome::Written},
         {RunStart::Timer, 1, ok, RunOutcome::Written},
         {RunStart::Timer, 0, failed, RunOutcome::ImportFailed},
         {RunStart::Timer, 1, failed, RunOutcome::ImportFailed},
         {RunStart::Timer, 0, partly, RunOutcome::Incomplete},
+        {RunStart::Timer, 0, gaps, RunOutcome::NotUploaded},
         {RunStart::Timer, 2, ok, RunOutcome::NoSource},
     };
     const wxString incomplete = U8("Die Ausgabedateien wurden nicht vollständig erzeugt");
+    const wxString notUploaded = U8("Es wurde nichts übertragen");
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "start " << static_cast<int>(c.start) << " Quelle " << c.quelle
                                         << " import " << static_cast<int>(c.imports));
@@ -132,10 +137,18 @@ TEST_F(ReportRunTest, StartKindSourceAndImportResult)
         EXPECT_EQ(fresh.Run(c.start), c.outcome) << reporter.log;
         const bool hasSource = c.quelle == 0 || c.quelle == 1;
         EXPECT_EQ(importer.calls, hasSource ? 1 : 0);
-        const bool written = c.outcome == RunOutcome::Written || c.outcome == RunOutcome::Incomplete;
+        const bool uploaded = c.outcome == RunOutcome::Written || c.outcome == RunOutcome::Incomplete;
+        const bool written = uploaded || c.outcome == RunOutcome::NotUploaded;
         if (written) {
-            EXPECT_EQ(reporter.status, c.outcome == RunOutcome::Written ? SiteWrittenStatus : incomplete);
+            EXPECT_EQ(reporter.status, c.outcome == RunOutcome::Written  ? SiteWrittenStatus
+                                       : c.outcome == RunOutcome::Incomplete ? incomplete
+                                                                             : incomplete + wxS(". ") + notUploaded);
             EXPECT_EQ(reporter.log.EndsWith(incomplete + wxS("\n")), c.outcome == RunOutcome::Incomplete);
+            EXPECT_EQ(reporter.log.EndsWith(incomplete + wxS("\n") + notUploaded +
+                                            U8(": die Seiten auf dem Server bleiben, wie sie waren.\n")),
+                      c.outcome == RunOutcome::NotUploaded)
+                << reporter.log;
+            EXPECT_EQ(fresh.OutputIncomplete(), c.outcome != RunOutcome::Written);
         }
         // Whatever started it, a failed run does not leave an earlier run's
         // success in the status.
@@ -143,7 +156,7 @@ TEST_F(ReportRunTest, StartKindSourceAndImportResult)
             EXPECT_EQ(reporter.status + wxS(".\n"), kTimerImportFailed);
         }
         EXPECT_EQ(SiteWritten(), written);
-        EXPECT_EQ(window.uploads, written ? 1 : 0);
+        EXPECT_EQ(window.uploads, uploaded ? 1 : 0);
         EXPECT_EQ(window.previews.size(), written ? 1u : 0u);
         EXPECT_FALSE(state.Busy());
         if (hasSource) {
@@ -154,6 +167,33 @@ TEST_F(ReportRunTest, StartKindSourceAndImportResult)
         EXPECT_EQ(reporter.log.Contains(kTimerImportFailed),
                   c.start == RunStart::Timer && hasSource && c.imports == failed);
     }
+}
+
+// Days without values and no automatic upload: without one the status only
+// says the run was incomplete; a timer run without a source that draws from
+// such an import's data uploads nothing either; the next complete run does.
+TEST_F(ReportRunTest, DaysWithoutValuesAreNotUploaded)
+{
+    settings.Quelle = 0;
+    importer.result = ImportResult::Gaps;
+    settings.AutoFTP = false;
+    EXPECT_EQ(run.Run(RunStart::Command), RunOutcome::NotUploaded);
+    EXPECT_EQ(reporter.status, U8("Die Ausgabedateien wurden nicht vollständig erzeugt"));
+    EXPECT_FALSE(reporter.log.Contains(U8("Es wurde nichts übertragen")));
+    EXPECT_TRUE(window.previews.size() == 1 && SiteWritten()) << "written and shown";
+
+    settings.AutoFTP = true;
+    settings.Quelle = 2;
+    Reset();
+    EXPECT_EQ(run.Run(RunStart::Timer), RunOutcome::NotUploaded);
+    EXPECT_EQ(window.uploads, 0);
+
+    settings.Quelle = 0;
+    importer.result = ImportResult::Complete;
+    Reset();
+    EXPECT_EQ(run.Run(RunStart::Timer), RunOutcome::Written);
+    EXPECT_EQ(window.uploads, 1);
+    EXPECT_FALSE(run.OutputIncomplete());
 }
 
 // With no source a timer run draws from memory, but only what an earlier

@@ -233,12 +233,13 @@ TEST_F(SdcImport, DayFileFailures)
         {"only a damaged day-yield workbook",
          [](SdcImport& t) { t.WriteText(wxS("SDT_06.xls"), "not a workbook"); }, failed,
          wxS("Probelme mit der Datei SDT_06.xls\nGrund: Can't read Excel file header\nKeine SDT-Datei eingelesen.\n"), nullptr},
+        // The earlier import's values are of other dates: none to keep.
         {"a damaged workbook beside a good one",
          [](SdcImport& t) {
              t.WriteText(wxS("SDT_06.xls"), "not a workbook");
              t.Write(wxS("SDT_07.xls"), {DaySheet({{"2007-05-02", "3"}})});
          },
-         ImportResult::Incomplete,
+         ImportResult::Gaps,
          wxS("Probelme mit der Datei SDT_06.xls\nGrund: Can't read Excel file header\nDatei einlesen: SDT_07.xls\n"), nullptr},
         {"two worksheets stop the import",
          [](SdcImport& t) {
@@ -330,8 +331,10 @@ protected:
 
 // A workbook that does not load is tried again while the retry waits; one
 // that settles meanwhile is read whole. One that never does leaves its days
-// and readings as the import before had them, and the import is incomplete.
-// The waits are one allowance for the whole import.
+// and readings as the import before had them, and the import is incomplete;
+// where the import before had none (the first of a program run), they are
+// without values, and the log names them. The waits are one allowance for
+// the whole import.
 TEST_F(SdcMidWrite, AWorkbookIsTriedAgainThenKeepsItsDays)
 {
     struct Case {
@@ -344,8 +347,10 @@ TEST_F(SdcMidWrite, AWorkbookIsTriedAgainThenKeepsItsDays)
         double june2, may2, today;
         int waits;
         bool zeroed = false;     // cut as a copy caught early: the sheet's bytes still zero
+        const char* without = nullptr;   // Gaps: the log line that says what has no values
     };
-    const ImportResult complete = ImportResult::Complete, incomplete = ImportResult::Incomplete;
+    const ImportResult complete = ImportResult::Complete, incomplete = ImportResult::Incomplete,
+                       gaps = ImportResult::Gaps;
     const double oldToday = 0.3, newToday = 0.525;
     const Case cases[] = {
         {"the day file settles", true, false, 2, false, 0, complete, 22, 4, newToday, 2},
@@ -353,8 +358,16 @@ TEST_F(SdcMidWrite, AWorkbookIsTriedAgainThenKeepsItsDays)
         {"the power file settles", false, true, 1, false, 0, complete, 22, 4, newToday, 1},
         {"the power file never settles", false, true, 0, false, 0, incomplete, 22, 4, oldToday, 3},
         {"neither settles", true, true, 0, false, 0, incomplete, 11, 4, oldToday, 3},
-        {"the start date moved", true, false, 0, false, -3, incomplete, 11, 4, newToday, 3},
-        {"nothing to keep from", true, false, 0, true, 0, incomplete, 0, 4, newToday, 3},
+        // The days before the former start date had no values before.
+        {"the start date moved", true, false, 0, false, -3, gaps, 11, 4, newToday, 3, false,
+         "Nicht jede Datei konnte gelesen werden, und kein früheres Einlesen gab Werte für die Tage "
+         "29.04.2007 bis 30.04.2007: sie bleiben ohne Werte.\n"},
+        {"nothing to keep from", true, false, 0, true, 0, gaps, 0, 4, newToday, 3, false,
+         "Nicht jede Datei konnte gelesen werden, und kein früheres Einlesen gab Werte für die Tage "
+         "03.05.2007 bis 02.06.2007: sie bleiben ohne Werte.\n"},
+        {"no readings to keep from", false, true, 0, true, 0, gaps, 22, 4, 0, 3, false,
+         "Nicht jede Datei konnte gelesen werden, und kein früheres Einlesen gab Leistungswerte für die "
+         "Monate von SDM_0706.xls: sie fehlen.\n"},
         {"the day file's sheet never arrives", true, false, 0, false, 0, incomplete, 11, 4, newToday, 3, true},
         {"the power file's sheet never arrives", false, true, 0, false, 0, incomplete, 22, 4, oldToday, 3, true},
     };
@@ -398,20 +411,48 @@ TEST_F(SdcMidWrite, AWorkbookIsTriedAgainThenKeepsItsDays)
         EXPECT_EQ(Day(2, wxDateTime::May), c.may2);
         EXPECT_NEAR(model.todayYield, c.today, 1e-12);
         EXPECT_NEAR(Day(3, wxDateTime::Jun), c.today, 1e-12);
-        EXPECT_EQ(model.totalPoints.size(), c.today == oldToday ? 3u : 4u);
+        EXPECT_EQ(model.totalPoints.size(), c.today == oldToday ? 3u : c.today == 0 ? 0u : 4u);
         EXPECT_EQ(reporter.status, wxS("SDT_07.xls Einlesen fertig"));
-        const bool kept = c.result == incomplete;
+        const bool notRead = c.result != complete;
         EXPECT_EQ(reporter.log.Contains(U8("Nicht jede Datei konnte gelesen werden: ihre Tage behalten "
                                            "die Werte des letzten Einlesens.\n")),
-                  kept)
+                  c.result == incomplete)
             << reporter.log;
-        EXPECT_EQ(reporter.log.Contains(wxS("Probelme mit der Datei SDT_07.xls\n")), kept && c.cutDay);
+        EXPECT_EQ(reporter.log.Contains(wxS("Probelme mit der Datei SDT_07.xls\n")), notRead && c.cutDay);
         EXPECT_EQ(reporter.log.Contains(U8("Probelme beim Öffnen der Datei SDM_0706.xls\n")),
-                  kept && c.cutPower);
+                  notRead && c.cutPower);
+        if (c.without) {
+            EXPECT_TRUE(reporter.log.EndsWith(U8(c.without))) << reporter.log;
+        }
+        EXPECT_EQ(model.daysWithoutValues.empty(), c.result != gaps || c.cutPower);
         for (const wxString name : {wxS("SDT_06.xls"), wxS("SDT_07.xls"), wxS("SDM_0706.xls")})
             EXPECT_EQ(CountOf(reporter.log, wxS("Datei einlesen: ") + name + wxS("\n")), 1u)
                 << "each file once in the log, however often it was tried: " << name;
     }
+}
+
+// Days without values stay so while their workbook cannot be read: the
+// next import does not take the first one's zeros for values. Once it is
+// read, the import is complete again.
+TEST_F(SdcMidWrite, DaysWithoutValuesStaySoUntilTheirWorkbookIsRead)
+{
+    model = YieldModel();
+    const std::string whole = Bytes(wxS("SDT_07.xls"));
+    Put(wxS("SDT_07.xls"), whole.substr(0, whole.size() / 2));
+    retry.allowed = 0;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        reporter.Clear();
+        ASSERT_TRUE(Import()) << reporter.log;
+        EXPECT_EQ(result, ImportResult::Gaps);
+        EXPECT_EQ(Day(2, wxDateTime::Jun), 0);
+        EXPECT_TRUE(reporter.log.Contains(wxS("03.05.2007 bis 02.06.2007"))) << reporter.log;
+    }
+    Put(wxS("SDT_07.xls"), whole);
+    ASSERT_TRUE(Import()) << reporter.log;
+    EXPECT_EQ(result, ImportResult::Complete);
+    EXPECT_EQ(Day(2, wxDateTime::Jun), 11);
+    EXPECT_TRUE(model.daysWithoutValues.empty());
 }
 
 // The program's waits: a fixed number of pauses for one import, during which
