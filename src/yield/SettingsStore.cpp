@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
@@ -216,6 +217,9 @@ std::unique_ptr<wxFileConfig> StoreOf(const std::string& lines)
         return std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxEmptyString,
                                               wxEmptyString, 0, Cp1252Conv());
     wxMemoryInputStream in(lines.data(), lines.size());
+    // The lines are ones the store reads; what it would still warn of is a
+    // key written twice (the later holds), which is no reason for a box.
+    wxLogNull quiet;
     return std::make_unique<wxFileConfig>(in, Cp1252Conv());
 }
 

@@ -428,6 +428,19 @@ TEST_F(SettingsFile, KeysMatchWhateverTheirCaseAndAreNotDoubled)
     EXPECT_EQ(back.ImageWidth, 640);
 }
 
+// A key written twice (by hand, say) is no damage: the later value holds, as
+// the store reads it, and the toolkit is never asked to show a warning box.
+TEST_F(SettingsFile, AKeyWrittenTwiceIsReadWithoutAToolkitWarning)
+{
+    TestLog().text.clear();
+    const Settings s = LoadText("ImageWidth=700\r\nimagewidth=720\r\nAutoReport=1\r\n");
+    EXPECT_EQ(s.ImageWidth, 720);
+    EXPECT_TRUE(s.AutoReport);
+    ASSERT_TRUE(SaveSettings(s, Path("s.ini"), reporter)) << reporter.log;
+    EXPECT_EQ(LoadText(ReadBytes(Raw("s.ini"))).ImageWidth, 720);
+    EXPECT_EQ(TestLog().text, wxString());
+}
+
 // Every line of the file the save leaves ends with CR LF, whatever line ends
 // and byte-order mark the file had; its other lines stay, its first key is
 // read, and no key is doubled.
