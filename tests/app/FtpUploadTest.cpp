@@ -15,6 +15,7 @@
 #include <wx/filename.h>
 
 #include "PeakMemory.h"
+#include "CancelSignals.h"
 #include "ProgramTempDir.h"
 #include "PythonPeer.h"
 #include "RecordingReporter.h"
@@ -30,21 +31,6 @@ using Tree = std::map<std::string, std::string>;
 
 const char kUser[] = "pv";
 const char kPassword[] = "Sonne$42geheim";
-
-class NeverCancel final : public CancelSignal {
-public:
-    bool Cancelled() override { return false; }
-};
-
-// Cancelled once n files were asked about.
-class CancelAfter final : public CancelSignal {
-public:
-    explicit CancelAfter(int n) : n_(n) {}
-    bool Cancelled() override { return ++asked_ > n_; }
-
-private:
-    int n_, asked_ = 0;
-};
 
 std::string ReadBytes(const std::string& path)
 {

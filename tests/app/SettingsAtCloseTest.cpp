@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "AnotherUser.h"
+#include "DamagedBytes.h"
 #include "FrameFixture.h"
 #include "ProgramTempDir.h"
 #include "app/CommandIds.h"
@@ -97,14 +98,6 @@ TEST_F(SettingsAtClose, AFileThatCouldNotBeReadIsNotSavedOver)
 
 // The text of a settings file in UTF-16 after its byte-order mark, as
 // Notepad saves "Unicode".
-std::string Utf16(const std::string& ascii)
-{
-    std::string out = "\xFF\xFE";
-    for (const char c : ascii)
-        out += std::string{c, '\0'};
-    return out;
-}
-
 // Settings files that a PC in daily use leaves damaged: the close writes
 // none of them over, and the start said what it found. UTF-16 is read.
 TEST_F(SettingsAtClose, DamagedSettingsFilesAreLeftAsTheyAre)
@@ -113,16 +106,9 @@ TEST_F(SettingsAtClose, DamagedSettingsFilesAreLeftAsTheyAre)
                         "Sollwert4=3.5\r\nHomepage=https://example.org/pv\r\n";
     for (int i = 0; i < 12; ++i)
         whole += "Kommentare=0" + std::to_string(i % 9 + 1) + ".05.2009\\tEin Eintrag des Tagebuchs\\n\r\n";
-    std::string nul = whole;
-    nul.insert(nul.find("Homepage="), 1, '\0');
-    std::string zeroedTail = whole;
-    zeroedTail.replace(whole.size() - 300, 300, 300, '\0');
-    std::string random(1 << 20, '\0');
-    uint32_t seed = 88172645u;
-    for (char& c : random) {
-        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
-        c = static_cast<char>(seed);
-    }
+    const std::string nul = WithNulBefore(whole, "Homepage=");
+    const std::string zeroedTail = WithZeroedTail(whole, 300);
+    const std::string random = RandomBytes(1 << 20, 88172645u);
     const struct {
         const char* what;
         std::string bytes;

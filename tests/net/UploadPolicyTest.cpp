@@ -9,6 +9,7 @@
 #include <vector>
 #include <wx/filename.h>
 
+#include "CancelSignals.h"
 #include "ProgramTempDir.h"
 #include "RecordingReporter.h"
 #include "TestEnvironment.h"
@@ -78,21 +79,6 @@ private:
 
     wxString folder_;
     bool lost_ = false;
-};
-
-class NeverCancel final : public CancelSignal {
-public:
-    bool Cancelled() override { return false; }
-};
-
-// Escape held down once n files were asked about.
-class CancelAfter final : public CancelSignal {
-public:
-    explicit CancelAfter(int n) : n_(n) {}
-    bool Cancelled() override { return ++asked_ > n_; }
-
-private:
-    int n_, asked_ = 0;
 };
 
 const wxDateTime kNow(10, wxDateTime::Mar, 2009, 10, 0);

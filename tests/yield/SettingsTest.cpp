@@ -7,6 +7,7 @@
 #include "ProgramTempDir.h"
 #include "RecordingReporter.h"
 #include "SettingsTestHome.h"
+#include "DamagedBytes.h"
 #include "TestEnvironment.h"
 #include "yield/Encoding.h"
 #include "yield/Settings.h"
@@ -674,16 +675,6 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsNeverSavedOver)
 
 // The text of a settings file in UTF-16 after its byte-order mark, as
 // Notepad saves "Unicode" (little-endian) or "Unicode big endian".
-std::string Utf16(const std::string& cp1252, bool little)
-{
-    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
-    for (const wxUniChar c : FromCp1252(cp1252)) {
-        const char low = static_cast<char>(c.GetValue() & 0xFF), high = static_cast<char>(c.GetValue() >> 8);
-        out += little ? std::string{low, high} : std::string{high, low};
-    }
-    return out;
-}
-
 // Settings files that are not whole: what they hold is read as far as it
 // can be, the log and the status say once what took defaults, and no save
 // at close writes over them. UTF-16 with its byte-order mark is read whole
@@ -694,16 +685,9 @@ TEST_F(SettingsFile, ADamagedFileIsReadAsFarAsItCanBeAndNotSavedOver)
     ASSERT_TRUE(SaveSettings(Filled(), Path("whole.ini"), reporter)) << reporter.log;
     const std::string whole = ReadBytes(Raw("whole.ini"));
     ASSERT_GT(whole.size(), 600u);
-    std::string nul = whole;
-    nul.insert(nul.find("Homepage="), 1, '\0');
-    std::string zeroedTail = whole;
-    zeroedTail.replace(whole.size() - 300, 300, 300, '\0');
-    std::string random(1 << 20, '\0');
-    uint32_t seed = 2463534242u;
-    for (char& c : random) {
-        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
-        c = static_cast<char>(seed >> 24);
-    }
+    const std::string nul = WithNulBefore(whole, "Homepage=");
+    const std::string zeroedTail = WithZeroedTail(whole, 300);
+    const std::string random = RandomBytes(1 << 20, 2463534242u);
     enum class Read { Whole, Damaged, NoSettings };
     const struct {
         const char* what;
