@@ -95,7 +95,8 @@ bool ReadPictureSize(wxInputStream& in, int& width, int& height)
     if (memcmp(h, "BM", 2) == 0) {
         const int32_t w = static_cast<int32_t>(LittleEndian(h + 18, 4));
         const int32_t rows = static_cast<int32_t>(LittleEndian(h + 22, 4));
-        return w >= 0 && rows != INT32_MIN && Take(static_cast<uint32_t>(w), static_cast<uint32_t>(rows < 0 ? -rows : rows), width, height);
+        return w >= 0 && rows != INT32_MIN &&
+               Take(static_cast<uint32_t>(w), static_cast<uint32_t>(rows < 0 ? -rows : rows), width, height);
     }
     return false;
 }

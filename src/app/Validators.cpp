@@ -161,9 +161,9 @@ bool IntegerValidator::KeyPasses(int keyCode, bool controlDown)
     return (keyCode >= '0' && keyCode <= '9') || IsEditingKey(keyCode, controlDown);
 }
 
-bool IntegerValidator::ReadInRange(int* result) const
+bool IntegerValidator::ReadInRange(int* result)
 {
-    wxTextCtrl* edit = EditOf(const_cast<IntegerValidator&>(*this));
+    wxTextCtrl* edit = EditOf(*this);
     int number;
     if (!edit || !Read(edit->GetValue(), &number) || number < low || number > high)
         return false;

@@ -50,7 +50,7 @@ public:
 private:
     void OnChar(wxKeyEvent& event);
     // The edit's number, when it holds one within the range.
-    bool ReadInRange(int* result) const;
+    bool ReadInRange(int* result);
 
     int* value;
     int low, high;

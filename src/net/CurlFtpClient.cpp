@@ -16,14 +16,6 @@ constexpr long kSlowestBytesPerSecond = 512;
 // The login's replies (greeting, USER, PASS, PWD), each awaited in full.
 constexpr int kLoginReplies = 5;
 
-bool HasControlCharacter(const std::string& bytes)
-{
-    for (unsigned char c : bytes)
-        if (c < 0x20 || c == 0x7F)
-            return true;
-    return false;
-}
-
 bool IsAscii(const std::string& text)
 {
     return std::none_of(text.begin(), text.end(),
@@ -251,50 +243,41 @@ CurlFtpClient::Temporary CurlFtpClient::StoreTemporary(const wxString& name,
 FtpResult CurlFtpClient::Rename(const std::string& target, const Temporary& temporary,
                                 const std::string& bytes)
 {
-    FtpResult result = RunRename(temporary.name, target, traits_.deleteBeforeRename);
-    if (result.outcome != FtpOutcome::Refused) {
-        result.replies = temporary.result.replies;
-        return result;
-    }
     FtpResult failed = temporary.result;
     failed.outcome = FtpOutcome::Refused;
     failed.why = Text("Umbenennen abgelehnt");
-    AddRefusals(failed);
-    std::string refusal = dialogue_->LastReply();
-    if (dialogue_->CodeOf("DELE") / 100 == 2)   // the name must not stay without a file
-        return StoreUnderName(target, temporary.name, bytes, failed);
-    if (Transient(refusal)) {
-        Remove(temporary.name);
-        return failed;
-    }
-    if (dialogue_->CodeOf("RNFR") != 350) {
-        // The server renames nothing here: files go in under their own names,
-        // each after its temporary showed that the server keeps it whole.
-        traits_.inPlace = !traits_.renamed;
-        return ReplaceInPlace(target, temporary, bytes, failed);
-    }
-    if (SaysTargetExists(refusal) && !traits_.deleteBeforeRename) {
-        // The server will not rename over the old file: it is deleted just
-        // before, for this file and, once that works, for every later one.
-        result = RunRename(temporary.name, target, true);
-        if (result.Done())
+    bool deleteFirst = traits_.deleteBeforeRename;
+    for (bool retried = false;; retried = true) {
+        FtpResult result = RunRename(temporary.name, target, deleteFirst);
+        if (result.Done() && deleteFirst)
             traits_.deleteBeforeRename = true;
         if (result.outcome != FtpOutcome::Refused) {
             result.replies = temporary.result.replies;
             return result;
         }
         AddRefusals(failed);
-        refusal = dialogue_->LastReply();
-        if (dialogue_->CodeOf("DELE") / 100 == 2)
+        const std::string refusal = dialogue_->LastReply();
+        if (dialogue_->CodeOf("DELE") / 100 == 2)   // the name must not stay without a file
             return StoreUnderName(target, temporary.name, bytes, failed);
         if (Transient(refusal)) {
             Remove(temporary.name);
             return failed;
         }
+        if (!retried && dialogue_->CodeOf("RNFR") != 350) {
+            // The server renames nothing here: files go in under their own
+            // names, each after its temporary showed that the server keeps it
+            // whole.
+            traits_.inPlace = !traits_.renamed;
+            return ReplaceInPlace(target, temporary, bytes, failed);
+        }
+        // Refused for the name itself (a filter on names, say): the old file
+        // stands, and the new content may go in under the name directly.
+        if (deleteFirst || !SaysTargetExists(refusal))
+            return ReplaceInPlace(target, temporary, bytes, failed);
+        // The server will not rename over the old file: it is deleted just
+        // before, for this file and, once that works, for every later one.
+        deleteFirst = true;
     }
-    // Refused for the name itself (a filter on names, say): the old file
-    // stands, and the new content may go in under the name directly.
-    return ReplaceInPlace(target, temporary, bytes, failed);
 }
 
 // RNFR and RNTO, after a delete of the target (which may fail) when asked:

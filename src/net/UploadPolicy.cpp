@@ -15,16 +15,6 @@
 
 namespace {
 
-// CR or LF in a value sent to the server would end the command early and
-// start another one.
-bool HasControlCharacter(const wxString& text)
-{
-    for (wxUniChar c : text)
-        if (c < 0x20 || c == 0x7F)
-            return true;
-    return false;
-}
-
 // The name of the first account setting that holds a control character.
 wxString UnsafeSetting(const Settings& s)
 {
@@ -32,7 +22,7 @@ wxString UnsafeSetting(const Settings& s)
         {"Server", &s.Server}, {"User", &s.User},       {"Password", &s.Password},
         {"Dir", &s.Dir},       {"BackupDirFTP", &s.BackupDirFTP}};
     for (const auto& [name, value] : fields)
-        if (HasControlCharacter(*value))
+        if (HasControlCharacter(Utf8(*value)))
             return wxString::FromAscii(name);
     return wxString();
 }
@@ -162,7 +152,7 @@ bool ReadForSending(Session& session, const wxString& dir, const wxString& name,
                     std::string& bytes, Pass& pass)
 {
     Reporter& reporter = session.reporter;
-    if (HasControlCharacter(name)) {
+    if (HasControlCharacter(Utf8(name))) {
         reporter.Log(Text("FTP:Dateiname mit Steuerzeichen übersprungen\n"));
         ++pass.failed;
         return false;

@@ -540,12 +540,6 @@ bool MayWriteOver(const Settings& s, const wxString& file, DamagedFile damaged, 
     return true;
 }
 
-bool IsLink(const wxString& path)
-{
-    struct stat st;
-    return lstat(path.fn_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 // The file keeps the protected password and the account: user only.
 void MakePrivate(const wxString& path)
 {
@@ -587,7 +581,7 @@ bool Save(const Settings& s, const wxString& path, Reporter& reporter, DamagedFi
         return false;
     // An existing file passes its mode on to the rewritten one; the target
     // of a link keeps its own.
-    const bool linked = IsLink(file);
+    const bool linked = ThroughLinks(file) != file;
     if (!linked && wxFileName::FileExists(file))
         MakePrivate(file);
     std::unique_ptr<wxFileConfig> store = StoreOf(lines);

@@ -23,7 +23,6 @@ struct SettingsFileState {
     wxString sealedPassword;    // Password's protected text when it could not be opened
 };
 
-
 // The longest economy window, in days. The window never reaches before the
 // start date, so a longer one would mean nothing more; about a century, as
 // far as the power workbooks' two-digit years can tell months apart.
