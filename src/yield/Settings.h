@@ -89,8 +89,10 @@ struct Settings {
 // log and the status say so once, with the keys that took defaults, and the
 // save at close leaves it as it is. A file with no settings key that is
 // damaged so (a workbook, binary data) is no settings file: defaults, a log
-// line and the status say so, and no save writes over it. UTF-16 with its
-// byte-order mark is read. A relative path lies in the home directory.
+// line and the status say so, and no save writes over it. A file in another
+// form that editors write (UTF-16, UTF-8, a DOS end-of-file mark:
+// ReadableText in SettingsStore.h) is read for what it is and saved in the
+// usual form. A relative path lies in the home directory.
 // A protected password that cannot be opened gives an empty one and a log
 // line (never the value); its protected text is kept for the save. A number
 // that is not finite counts as not of its type; Spartage is brought within

@@ -57,8 +57,9 @@ public:
 };
 
 // The bytes as text: UTF-16 after its byte-order mark (an unpaired surrogate
-// or an odd last byte read as a character Windows-1252 lacks), else
-// Windows-1252 without a UTF-8 byte-order mark.
+// or an odd last byte read as a character Windows-1252 lacks), else UTF-8
+// when it is valid UTF-8 (after its byte-order mark, if there is one), else
+// Windows-1252.
 wxString DecodedText(const std::string& bytes)
 {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -67,7 +68,7 @@ wxString DecodedText(const std::string& bytes)
     if (!little && !big) {
         static const std::string kUtf8Mark = "\xEF\xBB\xBF";
         const size_t start = bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0 ? kUtf8Mark.size() : 0;
-        return FromCp1252(bytes.data() + start, bytes.size() - start);
+        return FromUtf8OrCp1252(bytes.substr(start));
     }
     const wxUniChar kNoCharacter(0xFFFD);
     wxString text;
@@ -93,6 +94,29 @@ wxString DecodedText(const std::string& bytes)
         }
     }
     return text;
+}
+
+// White space that makes no line a key: a line of it alone is blank.
+bool IsBlank(wxUniChar c)
+{
+    return c == ' ' || c == '\t' || c == '\f' || c == '\v';
+}
+
+// The text before a DOS end-of-file mark (0x1A; the last record of a CP/M
+// file was filled up with more of them). Only where nothing but more marks,
+// blanks and line ends follow it: lines behind it would be lost at the next
+// save, so such a mark stays a character that is no text, in a damaged line.
+wxString BeforeEndOfFileMark(const wxString& text)
+{
+    const wxUniChar kMark(0x1A);
+    const size_t mark = text.find(kMark);
+    if (mark == wxString::npos)
+        return text;
+    for (wxString::const_iterator it = text.begin() + mark; it != text.end(); ++it) {
+        if (*it != kMark && *it != '\r' && *it != '\n' && !IsBlank(*it))
+            return text;
+    }
+    return text.Left(mark);
 }
 
 // Calls each with every line of text, without its end (CR LF, LF or CR).
@@ -196,9 +220,11 @@ StoreText ReadableText(const std::string& bytes)
 {
     StoreText text;
     int number = 0;
-    ForEachLine(DecodedText(bytes), [&](const wxString& line) {
+    ForEachLine(BeforeEndOfFileMark(DecodedText(bytes)), [&](const wxString& line) {
         ++number;
-        if (IsStoreLine(line)) {
+        if (std::all_of(line.begin(), line.end(), IsBlank)) {
+            text.lines += '\n';
+        } else if (IsStoreLine(line)) {
             for (const wxUniChar c : line)
                 text.lines += ToCp1252(c);
             text.lines += '\n';

@@ -38,9 +38,13 @@ struct StoreText {
     int firstDamagedLine = 0;
 };
 
-// The text of a file's bytes: Windows-1252 (without the UTF-8 byte-order
-// mark an editor may have put before the first line), or UTF-16 after its
-// byte-order mark, as Notepad saves "Unicode"; lines end with CR LF, LF or CR.
+// The text of a file's bytes as editors write it: UTF-16 after its
+// byte-order mark, as Notepad saves "Unicode"; UTF-8 after its byte-order
+// mark or, without one, when the bytes are valid UTF-8 (a Windows-1252 text
+// with a letter beyond ASCII hardly ever is); else Windows-1252. Lines end
+// with CR LF, LF or CR; a line of blanks, tabs, form feeds and vertical tabs
+// is blank. A DOS end-of-file mark (0x1A) ends the text when nothing but
+// more marks, white space and line ends follows it.
 StoreText ReadableText(const std::string& bytes);
 
 // A store over the given lines of a settings file (ReadableText's lines).

@@ -5,13 +5,18 @@
 #include "yield/Encoding.h"
 
 // What a PC in daily use does to a text file: the shapes of damage that the
-// settings tests read.
+// settings tests read, and the other forms editors save a text in.
+
+// inserted put before the first occurrence of marker.
+inline std::string WithBefore(std::string bytes, const std::string& marker, const std::string& inserted)
+{
+    return bytes.insert(bytes.find(marker), inserted);
+}
 
 // A NUL byte inserted before the first occurrence of marker.
-inline std::string WithNulBefore(std::string bytes, const std::string& marker)
+inline std::string WithNulBefore(const std::string& bytes, const std::string& marker)
 {
-    bytes.insert(bytes.find(marker), 1, '\0');
-    return bytes;
+    return WithBefore(bytes, marker, std::string(1, '\0'));
 }
 
 // The last n bytes zeroed, as a power cut during a write leaves a file.
@@ -41,4 +46,13 @@ inline std::string Utf16(const std::string& cp1252, bool little = true)
         out += little ? std::string{low, high} : std::string{high, low};
     }
     return out;
+}
+
+// Windows-1252 text as UTF-8, as editors on Linux and current ones on Windows
+// save it; with the byte-order mark that the latter may put first.
+inline std::string Utf8(const std::string& cp1252, bool mark = false)
+{
+    const wxString text = FromCp1252(cp1252);   // the buffer below lives in it
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return (mark ? "\xEF\xBB\xBF" : "") + std::string(utf8.data(), utf8.length());
 }

@@ -9,16 +9,23 @@ TEST(Encoding, OutsideTextIsUtf8ElseWindows1252)
 {
     const struct {
         std::string bytes;
-        const char* text; // UTF-8
+        std::string text; // UTF-8
     } cases[] = {
         {"", ""},
         {"Can't open Excel file '/tmp/a.xls'", "Can't open Excel file '/tmp/a.xls'"},
         {"/home/j\xc3\xb6rg/SDT_07.xls", "/home/jörg/SDT_07.xls"},
         {"/home/j\xf6rg/SDT_07.xls", "/home/jörg/SDT_07.xls"},
         {"550 \x80 \x81", "550 € \xc2\x81"},
+        // What the standard does not allow is no UTF-8: an overlong "/", a
+        // surrogate, a code beyond U+10FFFF, a sequence cut short.
+        {"a\xe0\x80\xaf", "aà€¯"},
+        {"\xed\xa0\x80", "í\xc2\xa0€"},
+        {"\xf4\x90\x80\x80", "ô\xc2\x90€€"},
+        {"Stra\xc3", "StraÃ"},
+        {std::string("a\0\xc3\xbc", 4), std::string("a\0ü", 4)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FromUtf8OrCp1252(c.bytes), wxString::FromUTF8(c.text)) << c.bytes;
+        EXPECT_EQ(FromUtf8OrCp1252(c.bytes), wxString::FromUTF8(c.text.data(), c.text.size())) << c.bytes;
 }
 
 TEST(Encoding, OneCharacterIsOneByteOrAQuestionMark)

@@ -700,6 +700,11 @@ TEST_F(SettingsFile, ADamagedFileIsReadAsFarAsItCanBeAndNotSavedOver)
         {"the last 300 bytes zeroed", zeroedTail, Read::Damaged,
          "Standardwerte für Hintergrund, Grafikhintergrund, BackupDirFTP, Daily, Spar, Timer, Spartage, Sheet, "
          "Bild, Expert, Quelle, Angaben, SerienWR, Kommentare, FtpPort"},
+        {"0x1A before Homepage", WithBefore(whole, "Homepage=", "\x1A"), Read::Damaged, "Standardwerte für Homepage"},
+        {"0x1A, then the last 300 bytes zeroed", whole + "\x1A" + std::string(300, '\0'), Read::Damaged,
+         "jede Einstellung wurde gelesen"},
+        {"UTF-8 with a character Windows-1252 lacks", WithBefore(Utf8(whole), "Homepage=", "Name=\xCE\xA9\r\n"),
+         Read::Damaged, "jede Einstellung wurde gelesen"},
         {"UTF-16, little-endian", Utf16(whole, true), Read::Whole, nullptr},
         {"UTF-16, big-endian", Utf16(whole, false), Read::Whole, nullptr},
         {"a workbook", ReadBytes(std::string(HELIOVANE_FIXTURES) + "/workbooks/libreoffice-small.xls"),
@@ -759,6 +764,77 @@ TEST_F(SettingsFile, ADamagedFileIsReadAsFarAsItCanBeAndNotSavedOver)
             EXPECT_FALSE(wxFileName::Exists(Path("s.ini.damaged"), wxFILE_EXISTS_ANY));
         }
     }
+}
+
+// Settings files in the other forms that editors save: a DOS end-of-file
+// mark, lines of white space, UTF-8 with or without its byte-order mark.
+// Each is read whole, for what it is (a Windows-1252 file with umlauts is
+// never taken for UTF-8, nor the other way round), and saved in the usual
+// Windows-1252 CR LF form, with the key the file lacked.
+TEST_F(SettingsFile, FormsThatEditorsSaveAreReadWholeAndSavedInTheUsualForm)
+{
+    Settings s = Filled();
+    s.Name = U8("Müller-Straße € Anlage");
+    s.BackupDirFTP = wxS("backup");   // the default: its line is left out below
+    ASSERT_TRUE(SaveSettings(s, Path("whole.ini"), reporter)) << reporter.log;
+    std::string crLf = ReadBytes(Raw("whole.ini"));
+    const std::string lacked = "BackupDirFTP=backup\r\n";
+    ASSERT_NE(crLf.find(lacked), std::string::npos);
+    crLf.erase(crLf.find(lacked), lacked.size());
+    std::string lf;
+    for (const char c : crLf)
+        if (c != '\r')
+            lf += c;
+    const std::string lastLineOpen = crLf.substr(0, crLf.size() - 2);
+    const std::string eof = "\x1A";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"Windows-1252, CR LF", crLf},
+        {"Windows-1252, LF", lf},
+        {"ending in 0x1A", lastLineOpen + eof},
+        {"a line end, then 0x1A", crLf + eof},
+        {"0x1A filling the last 128-byte record", crLf + std::string(128 - crLf.size() % 128, '\x1A')},
+        {"0x1A, then line ends and blanks", crLf + eof + "\r\n \t\r\n"},
+        {"a line of a form feed", WithBefore(crLf, "Homepage=", "\f\r\n")},
+        {"lines of white space", WithBefore(crLf, "Homepage=", " \t\f\v \r\n\v\r\n\t\r\n")},
+        {"UTF-8, LF", Utf8(lf)},
+        {"UTF-8, CR LF, with its byte-order mark", Utf8(crLf, true)},
+        {"UTF-8 with its byte-order mark, ending in 0x1A", Utf8(lastLineOpen + eof, true)},
+        {"UTF-16 ending in 0x1A", Utf16(crLf + eof)},
+        {"the byte-order mark of UTF-8 before Windows-1252", "\xEF\xBB\xBF" + crLf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reporter.Clear();
+        const Settings loaded = LoadText(c.bytes);
+        EXPECT_EQ(loaded.file.condition, SettingsFileCondition::Whole);
+        ExpectSame(loaded, s);
+        EXPECT_TRUE(reporter.log.empty()) << reporter.log;
+
+        if (!SaveSettings(loaded, Path("s.ini"), reporter)) {
+            ADD_FAILURE() << "not saved: " << reporter.log;
+            continue;
+        }
+        const std::string saved = ReadBytes(Raw("s.ini"));
+        EXPECT_EQ(saved.compare(0, 9, "InputDir="), 0) << "no mark before the first key";
+        EXPECT_EQ(saved.find_first_of(std::string("\x1A\f\v\0", 4)), std::string::npos);
+        for (size_t at = saved.find('\n'); at != std::string::npos; at = saved.find('\n', at + 1))
+            EXPECT_TRUE(at > 0 && saved[at - 1] == '\r') << "a line end at " << at;
+        EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
+        EXPECT_EQ(LineOf("Name"), "Name=M\xFCller-Stra\xDF" "e \x80 Anlage");
+        EXPECT_EQ(LineOf("BackupDirFTP"), "BackupDirFTP=backup");
+        Settings again;
+        LoadSettings(again, Path("s.ini"), programDir, reporter);
+        ExpectSame(again, s);
+    }
+
+    // Windows-1252 that is valid UTF-8 throughout is read as UTF-8: rare in
+    // a settings file, since a letter beyond ASCII before a blank, a letter
+    // or a line end never is.
+    EXPECT_EQ(LoadText("Name=\xC3\xBC\r\n").Name, U8("ü"));
+    EXPECT_EQ(LoadText("Name=K\xF6ln\r\nPLZ=\xC3\xBC\r\n").PLZ, U8("Ã¼"));
 }
 
 // A save the user asks for over a damaged file keeps the file as it was
