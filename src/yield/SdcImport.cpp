@@ -1,10 +1,12 @@
 #include "yield/SdcImport.h"
 
 #include <algorithm>
+#include <limits>
 #include <thread>
 #include <unordered_set>
 #include <unistd.h>
 #include <wx/dir.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include "excel/WorkbookTables.h"
@@ -119,8 +121,23 @@ void LogLoadFailure(const WorkbookTables& book, Reporter& reporter)
 struct Coverage {
     std::vector<bool> daysGiven;   // one per element of dayYields
     bool dayFileFailed = false;
+    // The last day (DayKey) a day workbook that could not be read may hold.
+    long long lastDayOfFailedFiles = std::numeric_limits<long long>::min();
     std::vector<wxString> powerFilesFailed;
 };
+
+// The last day whose value the workbook at path may hold: what it holds was
+// written by its last change, so a day after that is one it cannot reach
+// yet. A day's grace for a clock that is off; today when the time of the
+// change cannot be told.
+long long LastDayItMayHold(const wxString& path, const wxDateTime& now)
+{
+    const long long today = DayKey(now);
+    const time_t changed = wxFileModificationTime(path);
+    if (changed == static_cast<time_t>(-1))
+        return today;
+    return std::min(today, DayKey(wxDateTime(changed)) + 1);
+}
 
 // --- day yields ----------------------------------------------------------
 
@@ -364,7 +381,9 @@ void ReadPowerWorkbooks(wxDir& dir, const Settings& s, const wxDateTime& now, Yi
 
 // The days that no readable workbook gave take their values of the model
 // before the import (matched by date: the start date may have changed).
-// Those it had no value for are the model's days without values.
+// Those it had no value for are the model's days without values where a
+// workbook that could not be read may hold them; the others (today before
+// the export's first row of it, say) had no value to give yet.
 void KeepDays(const YieldModel& before, const Coverage& coverage, YieldModel& model)
 {
     model.daysWithoutValues.clear();
@@ -378,7 +397,7 @@ void KeepDays(const YieldModel& before, const Coverage& coverage, YieldModel& mo
                          !std::binary_search(before.daysWithoutValues.begin(), before.daysWithoutValues.end(), day);
         if (had)
             model.dayYields[i] = before.dayYields[static_cast<size_t>(j)];
-        else
+        else if (day <= coverage.lastDayOfFailedFiles)
             model.daysWithoutValues.push_back(day);
     }
 }
@@ -501,7 +520,11 @@ ImportResult ImportInto(const Settings& s, const YieldModel& before, YieldModel&
         if (result == DayFile::SeveralSheets)
             return ImportResult::Failed;
         anyRead = anyRead || result == DayFile::Read;
-        coverage.dayFileFailed = coverage.dayFileFailed || result == DayFile::Failed;
+        if (result == DayFile::Failed) {
+            coverage.dayFileFailed = true;
+            coverage.lastDayOfFailedFiles = std::max(
+                coverage.lastDayOfFailedFiles, LastDayItMayHold(wxFileName(s.InputDir, name).GetFullPath(), now));
+        }
     }
     // Without a single day-yield file every day would read 0: that is no
     // report, and must not replace one.

@@ -46,7 +46,9 @@ private:
 // model is then left exactly as it was. Incomplete when a workbook could
 // still not be read: the days it would have given (those no other workbook
 // gave now) keep the values and readings of the model before the import.
-// Only regular files are opened.
+// Gaps when some of those days had none there, up to the day after the
+// workbook's last change (a day after that, such as today before the export
+// wrote its row, is no day it could give). Only regular files are opened.
 ImportResult ImportSdcWorkbooks(const Settings& settings, YieldModel& model, const wxDateTime& now,
                                 Reporter& reporter, LoadRetry& retry);
 

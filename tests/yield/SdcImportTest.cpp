@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utime.h>
 #include <vector>
 #include <memory>
 #include <wx/app.h>
@@ -148,9 +149,9 @@ public:
         result = ImportSdcWorkbooks(settings, model, now, reporter, retry);
         return result != ImportResult::Failed;
     }
-    double Day(int day, wxDateTime::Month month)
+    double Day(int day, wxDateTime::Month month, int year = 2007)
     {
-        const int i = DayIndex(wxDateTime(day, month, 2007), settings.Inbetriebnahme);
+        const int i = DayIndex(wxDateTime(day, month, year), settings.Inbetriebnahme);
         return model.dayYields.at(static_cast<size_t>(i));
     }
     // The files the import read, in order, from its log.
@@ -453,6 +454,78 @@ TEST_F(SdcMidWrite, DaysWithoutValuesStaySoUntilTheirWorkbookIsRead)
     EXPECT_EQ(result, ImportResult::Complete);
     EXPECT_EQ(Day(2, wxDateTime::Jun), 11);
     EXPECT_TRUE(model.daysWithoutValues.empty());
+}
+
+// A day workbook that cannot be read may hold the days up to the day after
+// its last change, not those after: today, and the days after the last row
+// of the workbook that was read, are days no workbook reaches yet, not days
+// without values, unless the one that could not be read was changed since
+// (or by a clock ahead). The first import of a program run, with nothing to
+// keep from.
+TEST_F(SdcImport, OnlyDaysAWorkbookThatCannotBeReadMayHoldAreWithoutValues)
+{
+    settings.Inbetriebnahme = wxDateTime(1, wxDateTime::Jan, 2025);
+    now = wxDateTime(10, wxDateTime::Mar, 2027, 12, 0);
+    // Every day of 2025 and 2026; 2027 up to 07.03.
+    const auto rows = [](wxDateTime day, const wxDateTime& last) {
+        std::vector<std::pair<std::string, std::string>> days;
+        for (; !day.IsLaterThan(last); day += wxDateSpan::Day())
+            days.push_back({std::string(day.FormatISODate().utf8_str()), "5"});
+        return days;
+    };
+    Write(wxS("SDT_25.xls"), {DaySheet(rows(wxDateTime(1, wxDateTime::Jan, 2025), wxDateTime(31, wxDateTime::Dec, 2025)))});
+    Write(wxS("SDT_26.xls"), {DaySheet(rows(wxDateTime(1, wxDateTime::Jan, 2026), wxDateTime(31, wxDateTime::Dec, 2026)))});
+    Write(wxS("SDT_27.xls"), {DaySheet(rows(wxDateTime(1, wxDateTime::Jan, 2027), wxDateTime(7, wxDateTime::Mar, 2027)))});
+    retry.allowed = 0;
+    const struct {
+        const char* what;
+        const char* name;       // the workbook that cannot be read
+        wxDateTime changed;     // its last change
+        const char* without;    // the days the log names; null: none
+    } cases[] = {
+        {"an old one", "SDT_25.xls", wxDateTime(1, wxDateTime::Jan, 2026, 6, 0), "02.01.2025 bis 31.12.2025"},
+        {"this year's, caught while written after midnight", "SDT_27.xls", wxDateTime(10, wxDateTime::Mar, 2027, 0, 5),
+         "01.01.2027 bis 10.03.2027"},
+        {"this year's, broken since the export last wrote it", "SDT_27.xls",
+         wxDateTime(7, wxDateTime::Mar, 2027, 18, 0), "01.01.2027 bis 08.03.2027"},
+        {"an old one changed by a clock ahead", "SDT_25.xls", wxDateTime(1, wxDateTime::Jan, 2030),
+         "02.01.2025 bis 31.12.2025, 08.03.2027 bis 10.03.2027"},
+        {"a hand-made one whose days the others give", "SDT_ma.xls", wxDateTime(1, wxDateTime::Jun, 2026), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString name = wxString::FromUTF8(c.name);
+        wxString whole = Path(name) + wxS(".whole");
+        if (wxFileName::FileExists(Path(name))) {
+            ASSERT_TRUE(wxRenameFile(Path(name), whole));
+        }
+        WriteText(name, "not a workbook");
+        utimbuf times{};
+        times.actime = times.modtime = c.changed.GetTicks();
+        ASSERT_EQ(utime(Path(name).fn_str(), &times), 0);
+        model = YieldModel();
+        reporter.Clear();
+
+        ASSERT_TRUE(Import()) << reporter.log;
+        if (c.without) {
+            EXPECT_EQ(result, ImportResult::Gaps);
+            EXPECT_TRUE(reporter.log.EndsWith(U8("Nicht jede Datei konnte gelesen werden, und kein früheres Einlesen "
+                                                 "gab Werte für die Tage ") +
+                                              U8(c.without) + wxS(": sie bleiben ohne Werte.\n")))
+                << reporter.log;
+        } else {
+            EXPECT_EQ(result, ImportResult::Incomplete);
+            EXPECT_FALSE(reporter.log.Contains(wxS("ohne Werte"))) << reporter.log;
+            EXPECT_TRUE(model.daysWithoutValues.empty());
+        }
+        EXPECT_EQ(Day(7, wxDateTime::Mar, 2027), name == wxS("SDT_27.xls") ? 0 : 5);
+        EXPECT_EQ(Day(10, wxDateTime::Mar, 2027), 0);
+
+        wxRemoveFile(Path(name));
+        if (wxFileName::FileExists(whole)) {
+            ASSERT_TRUE(wxRenameFile(whole, Path(name)));
+        }
+    }
 }
 
 // The program's waits: a fixed number of pauses for one import, during which
