@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -16,9 +17,11 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include "DamagedBytes.h"
 #include "ProgramTempDir.h"
 #include "TestEnvironment.h"
 #include "app/PictureSize.h"
+#include "yield/Encoding.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with the headers above.
 #include <X11/Xatom.h>
@@ -143,6 +146,15 @@ public:
     // Closes the program's windows as their close boxes do; false when it
     // has none (yet).
     bool Close() { return pid_ > 0 && CloseWindowsOf(pid_); }
+    // Closes them once it has some, and waits for the program to end;
+    // Ended() then tells how.
+    void CloseAndWait()
+    {
+        for (wxStopWatch closing; !Close() && closing.Time() < 60000;)
+            wxMilliSleep(200);
+        for (wxStopWatch closing; Alive() && closing.Time() < 60000;)
+            wxMilliSleep(200);
+    }
     void Stop()
     {
         if (!Alive())
@@ -167,12 +179,24 @@ wxString Ymd(const wxDateTime& d, const char* format)
     return d.Format(wxString::FromUTF8(format));
 }
 
+// How the text of a settings file (lines ended by "\n") is written to disk.
+using SettingsForm = std::function<std::string(const wxString& text)>;
+
+// As the tests write their files: UTF-8, LF.
+std::string AsTheTestsWriteIt(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
 // A home folder for the program: the demo workbooks of 76 days ending
 // yesterday (readings on the last three) and settings that run the report at
 // start, found through the pointer file. Removed at the end.
 struct DemoHome {
-    // moreSettings: lines added to the settings file.
-    explicit DemoHome(const wxString& moreSettings = wxString())
+    // moreSettings: lines added to the settings file; name: the
+    // installation's; form: how the settings file is written.
+    explicit DemoHome(const wxString& moreSettings = wxString(), const wxString& name = wxS("Testdak"),
+                      const SettingsForm& form = AsTheTestsWriteIt)
     {
         home = wxString::FromUTF8(NewTempFolder("e2e"));
         input = home + wxS("/input");
@@ -186,13 +210,15 @@ struct DemoHome {
                                  std::string(end.FormatISODate().utf8_str());
         EXPECT_EQ(system(tool.c_str()), 0);
 
-        const wxString settings = home + wxS("/anlage.ini");
+        settings = home + wxS("/anlage.ini");
+        const std::string bytes =
+            form(wxS("Name=") + name + wxS("\nAutoreport=1\nQuelle=0\nDaily=1\nTop=1\nExpert=1\n"
+                                         "Sheet=Summe\nSerienWR=2100000001\\n2100000002\nNennleistung=4.8\nTimer=0\n"
+                                         "InputDir=") +
+                 input + wxS("\nOutputDir=") + output + wxS("\nInbetriebnahme=") +
+                 Ymd(start - wxDateSpan::Day(), "%d.%m.%Y") + wxS("\n") + moreSettings);
         wxFFile file(settings, wxS("wb"));
-        EXPECT_TRUE(file.Write(wxS("Name=Testdak\nAutoreport=1\nQuelle=0\nDaily=1\nTop=1\nExpert=1\n"
-                                   "Sheet=Summe\nSerienWR=2100000001\\n2100000002\nNennleistung=4.8\nTimer=0\n"
-                                   "InputDir=") + input + wxS("\nOutputDir=") + output +
-                               wxS("\nInbetriebnahme=") + Ymd(start - wxDateSpan::Day(), "%d.%m.%Y") +
-                               wxS("\n") + moreSettings));
+        EXPECT_TRUE(file.Write(bytes.data(), bytes.size()) == bytes.size());
         wxFFile pointer(home + wxS("/Heliovane.ini"), wxS("wb"));
         EXPECT_TRUE(pointer.Write(wxS("ConfigFile=") + settings + wxS("\n")));
     }
@@ -216,7 +242,17 @@ struct DemoHome {
         return text;
     }
 
-    wxString home, input, output;
+    // The bytes of a file below home.
+    std::string Bytes(const wxString& name) const
+    {
+        wxFFile file(home + wxS("/") + name, wxS("rb"));
+        std::string bytes(file.IsOpened() ? static_cast<size_t>(file.Length()) : 0, '\0');
+        if (!bytes.empty() && file.Read(&bytes[0], bytes.size()) != bytes.size())
+            bytes.clear();
+        return bytes;
+    }
+
+    wxString home, input, output, settings;
     wxDateTime start, end;
 };
 
@@ -270,10 +306,7 @@ TEST(EndToEnd, FirstStartWritesTheWholeSite)
 
     EXPECT_EQ(missing(), std::vector<wxString>()) << "after " << watch.Time() << " ms";
     EXPECT_TRUE(alive) << "the program ended by itself";
-    wxFFile index(demo.output + wxS("/index.html"), wxS("rb"));
-    wxString page;
-    ASSERT_TRUE(index.ReadAll(&page, wxConvISO8859_1));
-    EXPECT_TRUE(page.Contains(wxS("Testdak")));
+    EXPECT_NE(demo.Bytes(wxS("output/index.html")).find("Testdak"), std::string::npos);
 }
 
 // Under a file-size limit (ulimit -f) a write beyond it fails as on a full
@@ -336,15 +369,67 @@ TEST(EndToEnd, AHugeChartSizeAndChartDoNotEndTheProgram)
         ASSERT_TRUE(program.Alive()) << "the program ended by itself, status " << program.Ended();
         EXPECT_EQ(PictureWidth(chart), 600);
 
-        for (wxStopWatch closing; !program.Close() && closing.Time() < 60000;)
-            wxMilliSleep(200);
-        for (wxStopWatch closing; program.Alive() && closing.Time() < 60000;)
-            wxMilliSleep(200);
+        program.CloseAndWait();
         EXPECT_EQ(program.Ended(), 0) << "waitpid status";
-        wxFFile settings(demo.home + wxS("/anlage.ini"), wxS("rb"));
-        wxString saved;
-        ASSERT_TRUE(settings.ReadAll(&saved, wxConvISO8859_1));
-        EXPECT_TRUE(saved.Contains(wxS("ImageWidth=600\r\n"))) << saved;
+        const std::string saved = demo.Bytes(wxS("anlage.ini"));
+        EXPECT_NE(saved.find("ImageWidth=600\r\n"), std::string::npos) << saved;
+    }
+}
+
+// The settings file in the forms editors save it: the program reads each
+// whole (the name stands right on the start page, in the pages' Windows-1252)
+// and saves it at its close in the usual Windows-1252 CR LF form, with a key
+// the file lacked (a damaged file would be left as it is).
+TEST(EndToEnd, SettingsFilesAsEditorsSaveThemAreReadAndSavedAtClose)
+{
+    const std::string name = "M\xFCller-Stra\xDF" "e \x80 Anlage";
+    const auto crLf = [](const wxString& text) {
+        std::string bytes;
+        for (const char c : ToCp1252(text)) {
+            if (c == '\n')
+                bytes += '\r';
+            bytes += c;
+        }
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        SettingsForm form;
+    } forms[] = {
+        {"Windows-1252, CR LF", crLf},
+        {"Windows-1252, CR LF, ending in 0x1A",
+         [&](const wxString& text) {
+             const std::string bytes = crLf(text);
+             return bytes.substr(0, bytes.size() - 2) + "\x1A";
+         }},
+        {"Windows-1252, CR LF, a line end, then 0x1A", [&](const wxString& text) { return crLf(text) + "\x1A"; }},
+        {"a line of a form feed",
+         [&](const wxString& text) { return WithBefore(crLf(text), "Autoreport=", "\f\r\n"); }},
+        {"UTF-8, LF", [](const wxString& text) { return Utf8(ToCp1252(text)); }},
+        {"UTF-8, CR LF, with its byte-order mark", [&](const wxString& text) { return Utf8(crLf(text), true); }},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.what);
+        DemoHome demo(wxString(), FromCp1252(name), f.form);
+        ASSERT_FALSE(demo.home.empty());
+        ASSERT_EQ(demo.Bytes(wxS("anlage.ini")).find("BackupDirFTP"), std::string::npos);
+        RunningProgram program(kProgram, demo.Home());
+        ASSERT_TRUE(program.Started());
+        // The banner is the run's last file.
+        wxStopWatch watch;
+        while (!demo.Has(wxS("banner.png")) && program.Alive() && watch.Time() < 300000)
+            wxMilliSleep(200);
+        ASSERT_TRUE(program.Alive()) << "the program ended by itself, status " << program.Ended();
+        program.CloseAndWait();
+        EXPECT_EQ(program.Ended(), 0) << "waitpid status";
+
+        EXPECT_NE(demo.Bytes(wxS("output/index.html")).find(name), std::string::npos);
+        const std::string saved = demo.Bytes(wxS("anlage.ini"));
+        EXPECT_EQ(saved.compare(0, 5 + name.size() + 2, "Name=" + name + "\r\n"), 0) << saved;
+        EXPECT_NE(saved.find("\r\nBackupDirFTP=backup\r\n"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find_first_of("\x1A\f"), std::string::npos) << saved;
+        for (size_t at = saved.find('\n'); at != std::string::npos; at = saved.find('\n', at + 1))
+            EXPECT_TRUE(at > 0 && saved[at - 1] == '\r') << "a line end at " << at;
     }
 }
 
