@@ -383,9 +383,11 @@ void ReadPowerWorkbooks(wxDir& dir, const Settings& s, const wxDateTime& now, Yi
 // before the import (matched by date: the start date may have changed).
 // Those it had no value for are the model's days without values where a
 // workbook that could not be read may hold them; the others (today before
-// the export's first row of it, say) had no value to give yet.
-void KeepDays(const YieldModel& before, const Coverage& coverage, YieldModel& model)
+// the export's first row of it, say) had no value to give yet. True when
+// a day took a value of before.
+bool KeepDays(const YieldModel& before, const Coverage& coverage, YieldModel& model)
 {
+    bool kept = false;
     model.daysWithoutValues.clear();
     // The start day is never written: no workbook gives it.
     for (size_t i = 1; i < model.dayYields.size(); ++i) {
@@ -399,26 +401,32 @@ void KeepDays(const YieldModel& before, const Coverage& coverage, YieldModel& mo
             model.dayYields[i] = before.dayYields[static_cast<size_t>(j)];
         else if (day <= coverage.lastDayOfFailedFiles)
             model.daysWithoutValues.push_back(day);
+        kept = kept || had;
     }
+    return kept;
 }
 
 // The days without a reading in list take the readings they had in before.
-void KeepReadings(const PointArray& before, PointArray& list)
+// True when there were any.
+bool KeepReadings(const PointArray& before, PointArray& list)
 {
     std::unordered_set<long long> days;
     for (const Point& p : list)
         days.insert(DayKey(p.when));
+    const size_t read = list.size();
     for (const Point& p : before) {
         if (days.count(DayKey(p.when)) == 0)
             list.push_back(p);
     }
+    return list.size() > read;
 }
 
-void KeepAllReadings(const YieldModel& before, YieldModel& model)
+bool KeepAllReadings(const YieldModel& before, YieldModel& model)
 {
-    KeepReadings(before.totalPoints, model.totalPoints);
+    bool kept = KeepReadings(before.totalPoints, model.totalPoints);
     for (size_t k = 0; k < model.inverterPoints.size() && k < before.inverterPoints.size(); ++k)
-        KeepReadings(before.inverterPoints[k], model.inverterPoints[k]);
+        kept = KeepReadings(before.inverterPoints[k], model.inverterPoints[k]) || kept;
+    return kept;
 }
 
 // The power workbooks that could not be read whose month has no readings,
@@ -464,13 +472,15 @@ wxString DaySpans(const std::vector<long long>& days)
     return text;
 }
 
-// What could not be read, in the log: kept values, or what has none.
+// What could not be read, in the log: kept values, or what has none. kept:
+// whether a value or a reading of the import before was kept.
 void LogWhatWasKept(const std::vector<long long>& daysWithout, const std::vector<wxString>& powerFilesWithout,
-                    Reporter& reporter)
+                    bool kept, Reporter& reporter)
 {
     const wxString notRead = wxString::FromUTF8("Nicht jede Datei konnte gelesen werden");
     if (daysWithout.empty() && powerFilesWithout.empty()) {
-        reporter.Log(notRead + wxString::FromUTF8(": ihre Tage behalten die Werte des letzten Einlesens.\n"));
+        reporter.Log(notRead + (kept ? wxString::FromUTF8(": ihre Tage behalten die Werte des letzten Einlesens.\n")
+                                     : wxString::FromUTF8(", doch kein Tag bleibt deshalb ohne Wert.\n")));
         return;
     }
     const wxString noEarlier = wxString::FromUTF8(", und kein früheres Einlesen gab ");
@@ -535,8 +545,7 @@ ImportResult ImportInto(const Settings& s, const YieldModel& before, YieldModel&
     }
     // A workbook caught while it is written must not publish its days as 0.
     model.daysWithoutValues.clear();
-    if (coverage.dayFileFailed)
-        KeepDays(before, coverage, model);
+    bool kept = coverage.dayFileFailed && KeepDays(before, coverage, model);
     if (s.Top)
         UpdateTopDays(model, s.Inbetriebnahme, now);
 
@@ -544,7 +553,7 @@ ImportResult ImportInto(const Settings& s, const YieldModel& before, YieldModel&
     if (s.Daily) {
         ReadPowerWorkbooks(dir, s, now, model, coverage, retry, reporter);
         if (!coverage.powerFilesFailed.empty())
-            KeepAllReadings(before, model);
+            kept = KeepAllReadings(before, model) || kept;
         powerFilesWithout = PowerFilesWithoutReadings(coverage, before, model, now);
         // Today's value is its readings', whose gaps are the power files'.
         StoreTodayYield(s, now, model);
@@ -555,7 +564,7 @@ ImportResult ImportInto(const Settings& s, const YieldModel& before, YieldModel&
     reporter.Status(last + wxS(" Einlesen fertig"));
     if (!coverage.dayFileFailed && coverage.powerFilesFailed.empty())
         return ImportResult::Complete;
-    LogWhatWasKept(model.daysWithoutValues, powerFilesWithout, reporter);
+    LogWhatWasKept(model.daysWithoutValues, powerFilesWithout, kept, reporter);
     return model.daysWithoutValues.empty() && powerFilesWithout.empty() ? ImportResult::Incomplete
                                                                         : ImportResult::Gaps;
 }

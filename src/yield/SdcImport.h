@@ -46,9 +46,10 @@ private:
 // model is then left exactly as it was. Incomplete when a workbook could
 // still not be read: the days it would have given (those no other workbook
 // gave now) keep the values and readings of the model before the import.
-// Gaps when some of those days had none there, up to the day after the
-// workbook's last change (a day after that, such as today before the export
-// wrote its row, is no day it could give). Only regular files are opened.
+// Gaps when the model before had no value for some of them (or no readings
+// for a power workbook's month). A day workbook may give the days up to the
+// day after its last change; a later one (today, before the export wrote
+// its row) is no day it could give. Only regular files are opened.
 ImportResult ImportSdcWorkbooks(const Settings& settings, YieldModel& model, const wxDateTime& now,
                                 Reporter& reporter, LoadRetry& retry);
 

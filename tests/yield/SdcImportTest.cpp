@@ -515,7 +515,9 @@ TEST_F(SdcImport, OnlyDaysAWorkbookThatCannotBeReadMayHoldAreWithoutValues)
                 << reporter.log;
         } else {
             EXPECT_EQ(result, ImportResult::Incomplete);
-            EXPECT_FALSE(reporter.log.Contains(wxS("ohne Werte"))) << reporter.log;
+            EXPECT_TRUE(reporter.log.EndsWith(U8("Nicht jede Datei konnte gelesen werden, doch kein Tag bleibt "
+                                                 "deshalb ohne Wert.\n")))
+                << "no value of an import before to keep: " << reporter.log;
             EXPECT_TRUE(model.daysWithoutValues.empty());
         }
         EXPECT_EQ(Day(7, wxDateTime::Mar, 2027), name == wxS("SDT_27.xls") ? 0 : 5);
