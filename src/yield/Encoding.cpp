@@ -1,5 +1,6 @@
 #include "yield/Encoding.h"
 
+#include <cerrno>
 #include <iconv.h>
 
 #include "excel/Windows1252.h"
@@ -14,22 +15,25 @@ bool FromStrictUtf8(const std::string& bytes, wxString& text)
     const iconv_t decoder = iconv_open("UTF-32LE", "UTF-8");
     if (decoder == reinterpret_cast<iconv_t>(-1))
         return false;
-    // One byte gives at most one character.
-    std::string codes(bytes.size() * 4, '\0');
+    wxString decoded;
+    decoded.reserve(bytes.size());
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = bytes.size();
-    char* out = &codes[0];
-    size_t outLeft = codes.size();
-    const bool valid = iconv(decoder, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+    bool valid = true;
+    while (valid && inLeft > 0) {
+        char codes[16384];
+        char* out = codes;
+        size_t outLeft = sizeof codes;
+        // A full buffer (E2BIG) is taken and the rest decoded next round.
+        valid = iconv(decoder, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) || errno == E2BIG;
+        const auto code = [&](size_t i) { return static_cast<wxUint32>(static_cast<unsigned char>(codes[i])); };
+        for (size_t i = 0; i + 4 <= sizeof codes - outLeft; i += 4)
+            decoded += wxUniChar(code(i) | code(i + 1) << 8 | code(i + 2) << 16 | code(i + 3) << 24);
+    }
     iconv_close(decoder);
-    if (!valid)
-        return false;
-    const auto byte = [&](size_t i) { return static_cast<wxUint32>(static_cast<unsigned char>(codes[i])); };
-    text.clear();
-    text.reserve(bytes.size());
-    for (size_t i = 0; i + 4 <= codes.size() - outLeft; i += 4)
-        text += wxUniChar(byte(i) | byte(i + 1) << 8 | byte(i + 2) << 16 | byte(i + 3) << 24);
-    return true;
+    if (valid)
+        text = decoded;
+    return valid;
 }
 
 } // namespace

@@ -26,6 +26,15 @@ TEST(Encoding, OutsideTextIsUtf8ElseWindows1252)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FromUtf8OrCp1252(c.bytes), wxString::FromUTF8(c.text.data(), c.text.size())) << c.bytes;
+
+    // Long text, decoded a piece at a time.
+    std::string long8;
+    for (int i = 0; i < 20000; ++i)
+        long8 += "\xc3\xbc\xe2\x82\xac\xf0\x9f\x98\x80";
+    const wxString decoded = FromUtf8OrCp1252(long8);
+    ASSERT_EQ(decoded.length(), 60000u);
+    EXPECT_EQ(decoded, wxString::FromUTF8(long8.data(), long8.size()));
+    EXPECT_EQ(FromUtf8OrCp1252(long8 + "\xfc").length(), long8.size() + 1) << "one byte that is no UTF-8";
 }
 
 TEST(Encoding, OneCharacterIsOneByteOrAQuestionMark)
