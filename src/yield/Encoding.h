@@ -13,9 +13,9 @@ std::string ToCp1252(const wxString& text);
 // Text from outside the program's own files (a server's reply, a message
 // that holds a path, a settings file an editor wrote): UTF-8 as such peers
 // give it today, else, when it is not valid UTF-8, the program's 8-bit text.
-// Valid means as the standard has it: an overlong form, a surrogate or a
-// code beyond U+10FFFF makes the bytes Windows-1252 (as a Windows-1252 text
-// that only looks like UTF-8 in places).
+// Valid as the standard has it: bytes with an overlong form, a surrogate or
+// a code beyond U+10FFFF are read as Windows-1252, whose text may look like
+// UTF-8 in places.
 wxString FromUtf8OrCp1252(const std::string& bytes);
 
 // One character as one byte; "?" when Windows-1252 cannot hold it (the
