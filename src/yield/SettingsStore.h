@@ -39,9 +39,10 @@ struct StoreText {
 };
 
 // The text of a file's bytes as editors write it: UTF-16 after its
-// byte-order mark, as Notepad saves "Unicode"; UTF-8 after its byte-order
-// mark or, without one, when the bytes are valid UTF-8 (a Windows-1252 text
-// with a letter beyond ASCII hardly ever is); else Windows-1252. Lines end
+// byte-order mark, as Notepad saves "Unicode"; UTF-8 when the bytes (after
+// its byte-order mark, if there is one) are valid UTF-8, which a
+// Windows-1252 text with a letter beyond ASCII hardly ever is; else
+// Windows-1252 (without a UTF-8 byte-order mark). Lines end
 // with CR LF, LF or CR; a line of blanks, tabs, form feeds and vertical tabs
 // is blank. A DOS end-of-file mark (0x1A) ends the text when nothing but
 // more marks, white space and line ends follows it.
