@@ -210,7 +210,7 @@ struct DemoHome {
                                  std::string(end.FormatISODate().utf8_str());
         EXPECT_EQ(system(tool.c_str()), 0);
 
-        settings = home + wxS("/anlage.ini");
+        const wxString settings = home + wxS("/anlage.ini");
         const std::string bytes =
             form(wxS("Name=") + name + wxS("\nAutoreport=1\nQuelle=0\nDaily=1\nTop=1\nExpert=1\n"
                                          "Sheet=Summe\nSerienWR=2100000001\\n2100000002\nNennleistung=4.8\nTimer=0\n"
@@ -218,7 +218,7 @@ struct DemoHome {
                  input + wxS("\nOutputDir=") + output + wxS("\nInbetriebnahme=") +
                  Ymd(start - wxDateSpan::Day(), "%d.%m.%Y") + wxS("\n") + moreSettings);
         wxFFile file(settings, wxS("wb"));
-        EXPECT_TRUE(file.Write(bytes.data(), bytes.size()) == bytes.size());
+        EXPECT_EQ(file.Write(bytes.data(), bytes.size()), bytes.size());
         wxFFile pointer(home + wxS("/Heliovane.ini"), wxS("wb"));
         EXPECT_TRUE(pointer.Write(wxS("ConfigFile=") + settings + wxS("\n")));
     }
@@ -252,7 +252,7 @@ struct DemoHome {
         return bytes;
     }
 
-    wxString home, input, output, settings;
+    wxString home, input, output;
     wxDateTime start, end;
 };
 
