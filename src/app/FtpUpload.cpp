@@ -8,6 +8,6 @@ UploadOutcome UploadByFtp(Settings& settings, const wxDateTime& now, Reporter& r
 {
     CurlFtpClient client(FtpAccount{settings.Server, settings.FtpPort, settings.User,
                                     settings.Password},
-                         waitSeconds, abandon);
+                         waitSeconds, abandon, &cancel);
     return UploadSiteAndBackup(settings, now, reporter, cancel, client, WorkbookLoads);
 }

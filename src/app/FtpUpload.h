@@ -12,6 +12,7 @@ struct Settings;
 // waitSeconds, a workbook backed up only when it loads as the import loads
 // it. See UploadSiteAndBackup for the order and what a failure leaves.
 // libcurl's waits block: the window runs this on UploadWorker's thread.
+// cancel is asked between files and between the commands of a file;
 // abandon: see CurlFtpClient.
 UploadOutcome UploadByFtp(Settings& settings, const wxDateTime& now, Reporter& reporter,
                           CancelSignal& cancel,

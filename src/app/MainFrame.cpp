@@ -158,13 +158,18 @@ void MainFrame::OnClose(wxCloseEvent& event)
 {
     // Destroying the window under a run that waits on the network would
     // pull the run's windows away; the close follows the run's end instead.
+    // An upload is cancelled as Escape cancels it: it ends once the file in
+    // flight is safe on the server.
     if (runState.Busy()) {
         runState.HoldOverClose();
-        reporter->Log(runState.Current() == RunState::Activity::Uploading
-                          ? wxString::FromUTF8("Das Programm wird nach dem Ende der laufenden Übertragung "
-                                               "geschlossen.\n")
-                          : wxString::FromUTF8("Das Programm wird nach dem Ende des laufenden Berichts "
-                                               "geschlossen.\n"));
+        if (runState.Current() == RunState::Activity::Uploading) {
+            uploadWorker->Cancel();
+            reporter->Log(wxString::FromUTF8("Das Programm wird geschlossen: die Übertragung wird "
+                                             "abgebrochen, sobald die laufende Datei sicher ist.\n"));
+        } else {
+            reporter->Log(wxString::FromUTF8("Das Programm wird nach dem Ende des laufenden Berichts "
+                                             "geschlossen.\n"));
+        }
         if (event.CanVeto())
             event.Veto();
         return;

@@ -28,8 +28,10 @@ struct UploadEnd {
 // reporter there, in order; its end follows them the same way, and reaches
 // the window only through finished, on the window's thread. Nothing of the
 // thread touches the window directly. While it runs, Escape held down (read
-// on the window's thread every 100 ms) cancels: the site stops before its
-// next file and no backup is made. Destroying the worker abandons a running
+// on the window's thread every 100 ms) cancels, as Cancel does: the file in
+// flight ends safe (its whole temporary renamed into place, or the live file
+// left as it was), no further file starts and no backup is made, or the
+// backup stops between workbooks. Destroying the worker abandons a running
 // upload (no further file, the transfer in hand ends at its next return to
 // libcurl's loop) and waits for its thread, so no thread outlives it and
 // finished is not called then.
@@ -47,7 +49,7 @@ public:
     void Start(const Settings& settings, const wxDateTime& now);
     // From Start until finished was called.
     bool Running() const { return thread_.joinable(); }
-    // What Escape does.
+    // What Escape and a close of the window do.
     void Cancel() { cancel_ = true; }
 
     // Each reply's bound; tests shorten it.

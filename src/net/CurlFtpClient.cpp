@@ -117,15 +117,17 @@ struct CurlFtpClient::Request {
 
 // A file's bytes under a temporary name, and how far that went.
 struct CurlFtpClient::Temporary {
+    enum class Fault { None, NameRefused, SizeUnconfirmed, Other };
     std::string name;
-    long long size = -1;   // as the server told it; -1 when it told none
-    FtpResult result;      // Done once the bytes stand there whole, as far as the server tells
+    FtpResult result;   // Done once the server confirmed that the bytes stand there whole
+    Fault fault = Fault::None;
 };
 
 CurlFtpClient::CurlFtpClient(const FtpAccount& account, int waitSeconds,
-                             const std::atomic<bool>* abandon)
+                             const std::atomic<bool>* abandon, CancelSignal* cancel)
     : account_(account), waitSeconds_(waitSeconds > 0 ? waitSeconds : 1),
-      transfer_(std::make_unique<CurlTransfer>(abandon)), dialogue_(std::make_unique<FtpDialogue>())
+      transfer_(std::make_unique<CurlTransfer>(abandon)), dialogue_(std::make_unique<FtpDialogue>()),
+      cancel_(cancel)
 {
 }
 
@@ -203,40 +205,64 @@ FtpResult CurlFtpClient::Store(const wxString& name, const std::string& bytes)
     return Rename(target, temporary, bytes);
 }
 
-// Stores bytes under the temporary name, the hidden one first; where the
-// server refuses that name as such (553), under the visible one. Any other
-// refusal fails the file, and what part of it stands there goes.
+// Stores bytes under the temporary name and has the server confirm their
+// size there: the hidden name first; where the server refuses that name as
+// such (553) or tells no size for it, the visible one, unless the user
+// stopped the upload meanwhile.
 CurlFtpClient::Temporary CurlFtpClient::StoreTemporary(const wxString& name,
                                                        const std::string& bytes)
 {
-    Temporary temporary;
-    for (const bool visible : {traits_.visibleTemporary, true}) {
-        temporary.name = Utf8(visible ? VisibleTemporaryName(name) : TemporaryName(name));
-        Request send;
-        send.name = temporary.name;
-        send.upload = &bytes;
-        if (!traits_.noSizeCommand)
-            send.commands = {"*SIZE " + temporary.name};
-        temporary.result = Run(send);
-        temporary.result.replies = dialogue_->RepliesTo("STOR");
-        if (temporary.result.outcome == FtpOutcome::Lost)
-            return temporary;
-        if (temporary.result.Done()) {
-            traits_.visibleTemporary = visible;
-            break;
+    using Fault = Temporary::Fault;
+    if (!traits_.visibleTemporary) {
+        Temporary hidden = StoreAndConfirm(Utf8(TemporaryName(name)), bytes);
+        if (hidden.fault != Fault::NameRefused && hidden.fault != Fault::SizeUnconfirmed)
+            return hidden;
+        if (CancelAsked()) {
+            hidden.result = Stopped(hidden.result);
+            return hidden;
         }
-        const bool nameRefused = dialogue_->CodeOf("STOR") == 553;
-        Remove(temporary.name);   // a part of it, or an earlier upload's
-        if (!nameRefused || visible)
-            return temporary;
     }
-    temporary.size = StoredSize(temporary.name, temporary.result);
+    Temporary visible = StoreAndConfirm(Utf8(VisibleTemporaryName(name)), bytes);
+    if (visible.result.Done())
+        traits_.visibleTemporary = true;
+    return visible;
+}
+
+// Bytes under the name, Done only once the server told their whole size
+// there; otherwise what part of them stands there goes.
+CurlFtpClient::Temporary CurlFtpClient::StoreAndConfirm(const std::string& name,
+                                                        const std::string& bytes)
+{
+    using Fault = Temporary::Fault;
+    Temporary temporary;
+    temporary.name = name;
+    Request send;
+    send.name = name;
+    send.upload = &bytes;
+    if (!traits_.noSizeCommand)
+        send.commands = {"*SIZE " + name};
+    temporary.result = Run(send);
+    temporary.result.replies = dialogue_->RepliesTo("STOR");
     if (temporary.result.outcome == FtpOutcome::Lost)
         return temporary;
-    if (temporary.size >= 0 && static_cast<unsigned long long>(temporary.size) != bytes.size()) {
-        WrongSize(temporary.size, bytes.size(), temporary.result);
-        Remove(temporary.name);
+    if (!temporary.result.Done()) {
+        temporary.fault = dialogue_->CodeOf("STOR") == 553 ? Fault::NameRefused : Fault::Other;
+        Remove(name);   // a part of it, or an earlier upload's
+        return temporary;
     }
+    const long long size = StoredSize(name, temporary.result);
+    if (temporary.result.outcome == FtpOutcome::Lost ||
+        (size >= 0 && static_cast<unsigned long long>(size) == bytes.size()))
+        return temporary;
+    if (size < 0) {
+        temporary.fault = Fault::SizeUnconfirmed;
+        temporary.result.outcome = FtpOutcome::Refused;
+        temporary.result.why = Text("Größe auf dem Server unbestätigt, Datei nicht überschrieben");
+    } else {
+        temporary.fault = Fault::Other;
+        WrongSize(size, bytes.size(), temporary.result);
+    }
+    Remove(name);
     return temporary;
 }
 
@@ -251,6 +277,8 @@ FtpResult CurlFtpClient::Rename(const std::string& target, const Temporary& temp
         FtpResult result = RunRename(temporary.name, target, deleteFirst);
         if (result.Done() && deleteFirst)
             traits_.deleteBeforeRename = true;
+        if (result.outcome == FtpOutcome::Lost && deleteFirst)
+            return Repair(target, temporary, bytes, result);
         if (result.outcome != FtpOutcome::Refused) {
             result.replies = temporary.result.replies;
             return result;
@@ -258,7 +286,7 @@ FtpResult CurlFtpClient::Rename(const std::string& target, const Temporary& temp
         AddRefusals(failed);
         const std::string refusal = dialogue_->LastReply();
         if (dialogue_->CodeOf("DELE") / 100 == 2)   // the name must not stay without a file
-            return StoreUnderName(target, temporary.name, bytes, failed);
+            return Overwrite(target, temporary, bytes, failed);
         if (Transient(refusal)) {
             Remove(temporary.name);
             return failed;
@@ -311,19 +339,25 @@ FtpResult CurlFtpClient::RunRename(const std::string& from, const std::string& t
     return result;
 }
 
-// Where the temporary's size was confirmed, the server has room for the
-// whole file and keeps it: the temporary goes (leaving that room), and the
-// bytes are stored under the name itself. Without a confirmed size the live
-// file is not risked.
+// The temporary showed that the server keeps the whole file: its room is
+// freed and the bytes go in under the name itself, unless the user stopped
+// the upload meanwhile (the live file then stays as it was).
 FtpResult CurlFtpClient::ReplaceInPlace(const std::string& target, const Temporary& temporary,
-                                        const std::string& bytes, FtpResult failed)
+                                        const std::string& bytes, const FtpResult& failed)
 {
-    if (temporary.size < 0) {
+    if (CancelAsked()) {
         Remove(temporary.name);
-        failed.why = Text("Größe auf dem Server unbestätigt, Datei nicht überschrieben");
-        return failed;
+        return Stopped(failed);
     }
-    return StoreUnderName(target, temporary.name, bytes, failed);
+    return Overwrite(target, temporary, bytes, failed);
+}
+
+// A store under the name itself, repaired where the line drops meanwhile.
+FtpResult CurlFtpClient::Overwrite(const std::string& target, const Temporary& temporary,
+                                   const std::string& bytes, const FtpResult& earlier)
+{
+    const FtpResult result = StoreUnderName(target, temporary.name, bytes, earlier);
+    return result.outcome == FtpOutcome::Lost ? Repair(target, temporary, bytes, result) : result;
 }
 
 FtpResult CurlFtpClient::StoreUnderName(const std::string& target, const std::string& temporary,
@@ -350,6 +384,69 @@ FtpResult CurlFtpClient::StoreUnderName(const std::string& target, const std::st
     if (size >= 0 && static_cast<unsigned long long>(size) != bytes.size())
         WrongSize(size, bytes.size(), result);
     return result;
+}
+
+// The line dropped after the old file was deleted or opened for writing: one
+// new login, then what is still needed to put the new content under the
+// name. Where that fails too, the file is missing on the server until the
+// next upload, and why says so.
+FtpResult CurlFtpClient::Repair(const std::string& target, const Temporary& temporary,
+                                const std::string& bytes, const FtpResult& lost)
+{
+    FtpResult result = Reconnect() ? PutBack(target, temporary, bytes, lost) : lost;
+    if (!result.Done())
+        result.why += Text("; die Datei fehlt auf dem Server bis zur nächsten Übertragung");
+    return result;
+}
+
+// The rename of the temporary where it still stands whole; nothing where the
+// name holds the whole new size already (the line dropped after the rename
+// or the store); else a store under the name.
+FtpResult CurlFtpClient::PutBack(const std::string& target, const Temporary& temporary,
+                                 const std::string& bytes, const FtpResult& earlier)
+{
+    FtpResult result;
+    result.outcome = FtpOutcome::Done;
+    if (StandsWhole(temporary.name, bytes, result)) {
+        result = RunRename(temporary.name, target, true);
+        result.replies = temporary.result.replies;
+        if (result.outcome != FtpOutcome::Refused)
+            return result;
+    } else if (result.Done() && StandsWhole(target, bytes, result)) {
+        result.replies = temporary.result.replies;
+        return result;
+    }
+    if (result.outcome == FtpOutcome::Lost)
+        return result;
+    return StoreUnderName(target, temporary.name, bytes, earlier);
+}
+
+// Logs in again after a lost connection and changes into the folder.
+bool CurlFtpClient::Reconnect()
+{
+    lost_ = false;
+    const FtpResult login = Run(Request{});
+    haveFolder_ = login.Done();
+    lost_ = !login.Done();
+    return login.Done();
+}
+
+// Whether the server tells the whole size of bytes for name. A connection
+// lost meanwhile makes result Lost.
+bool CurlFtpClient::StandsWhole(const std::string& name, const std::string& bytes,
+                                FtpResult& result)
+{
+    if (!traits_.noSizeCommand) {
+        Request ask;
+        ask.commands = {"*SIZE " + name};
+        const FtpResult asked = Run(ask);
+        if (asked.outcome == FtpOutcome::Lost) {
+            result = asked;
+            return false;
+        }
+    }
+    const long long size = StoredSize(name, result);
+    return size >= 0 && static_cast<unsigned long long>(size) == bytes.size();
 }
 
 // The size of a file just stored, as the server tells it: the SIZE asked
@@ -387,6 +484,13 @@ void CurlFtpClient::Remove(const std::string& name)
         if (traits_.pathForm == PathForm::Unknown || form == traits_.pathForm)
             remove.commands.push_back("*DELE " + PathIn(form, name));
     Run(remove);
+}
+
+FtpResult CurlFtpClient::Stopped(FtpResult result)
+{
+    result.outcome = FtpOutcome::Cancelled;
+    result.why = Text("abgebrochen");
+    return result;
 }
 
 void CurlFtpClient::WrongSize(long long told, size_t sent, FtpResult& result)

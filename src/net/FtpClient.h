@@ -5,11 +5,21 @@
 
 // How one request to the FTP server ended.
 enum class FtpOutcome {
-    Done,     // done as asked
-    Refused,  // the server answered no; the connection can go on
-    Lost,     // no answer in time, no data connection, a dropped connection
-              // or an answer that makes no sense: the connection is closed,
-              // and nothing more is sent to that server in this upload
+    Done,       // done as asked
+    Refused,    // the server answered no; the connection can go on
+    Lost,       // no answer in time, no data connection, a dropped connection
+                // or an answer that makes no sense: the connection is closed,
+                // and nothing more is sent to that server in this upload
+    Cancelled,  // the user stopped the upload before this file was through;
+                // the server's file is as it was
+};
+
+// Whether the user wants the upload stopped (Escape, a close of the window).
+// Asked between files and, by the client, between the commands of a file.
+class CancelSignal {
+public:
+    virtual ~CancelSignal() = default;
+    virtual bool Cancelled() = 0;
 };
 
 struct FtpResult {
@@ -38,6 +48,8 @@ public:
     // was before, except where the server takes files only under their own
     // names (inPlace): there it is written as a plain store writes it, and
     // only once the server showed that it keeps a whole file of that size.
+    // A connection lost after the old file was deleted or opened for writing
+    // is repaired once; where that fails, why says the file is missing.
     // Replies are the store command's (start and completion), after any
     // refusal that led to the plain store.
     virtual FtpResult Store(const wxString& name, const std::string& bytes) = 0;

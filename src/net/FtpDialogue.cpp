@@ -50,8 +50,11 @@ long long ListedSize(const std::string& listing, const std::string& name)
         if (w.empty() || w.back() != name)
             continue;
         ++lines;
-        if (w.size() >= 9 && w[0][0] == '-' && PlainNumber(w[4]))
-            size = std::stoll(w[4]);
+        // Unix: the size stands before the date's three words, with or
+        // without the group column before it.
+        const size_t unixSize = w.size() - 5;
+        if ((w.size() == 8 || w.size() == 9) && w[0][0] == '-' && PlainNumber(w[unixSize]))
+            size = std::stoll(w[unixSize]);
         else if (w.size() == 4 && PlainNumber(w[2]))
             size = std::stoll(w[2]);
     }

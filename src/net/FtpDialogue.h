@@ -17,8 +17,9 @@ int ReplyCode(const std::string& line);
 long long SizeInReply(const std::string& reply);
 
 // The size of name in a listing of it: the one line that ends with the name,
-// in the Unix form ("-rw-r--r-- 1 user group SIZE Mon DD HH:MM name") or the
-// DOS form ("MM-DD-YY HH:MMAM SIZE name"); -1 when no single line says.
+// in the Unix form ("-rw-r--r-- 1 user group SIZE Mon DD HH:MM name", or
+// without the group column) or the DOS form ("MM-DD-YY HH:MMAM SIZE name");
+// -1 when no single line says.
 long long ListedSize(const std::string& listing, const std::string& name);
 
 // Whether a refusal says that its target exists already ("550 Cannot create

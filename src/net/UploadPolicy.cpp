@@ -105,7 +105,30 @@ struct Pass {
 
     bool InFolder() const { return !lost && !folderRefused; }
     bool Ok() const { return failed == 0 && InFolder() && !cancelled; }
+    // A cancel counts only where nothing failed: a failure is worse news.
+    UploadOutcome Outcome() const
+    {
+        if (failed > 0 || !InFolder())
+            return UploadOutcome::Failed;
+        return cancelled ? UploadOutcome::Cancelled : UploadOutcome::Done;
+    }
 };
+
+void MarkCancelled(Session& session, Pass& pass)
+{
+    if (!pass.cancelled)
+        session.reporter.Log(Text("FTP:Übertragung abgebrochen\n"));
+    pass.cancelled = true;
+}
+
+// Once the user asked to stop, no further file starts: asked before each
+// file and once more after the last, whose store the cancel may have met.
+bool StopAsked(Session& session, CancelSignal& cancel, Pass& pass)
+{
+    if (!pass.cancelled && cancel.Cancelled())
+        MarkCancelled(session, pass);
+    return pass.cancelled;
+}
 
 // A pass begins in "/" + folder; a refusal is logged with what it means.
 Pass BeginPass(Session& session, const wxString& folder, const wxString& refused)
@@ -140,6 +163,8 @@ bool Store(Session& session, const wxString& name, const std::string& bytes, Pas
                      wxS(")\n"));
     if (result.outcome == FtpOutcome::Refused)
         ++pass.failed;
+    if (result.outcome == FtpOutcome::Cancelled)
+        MarkCancelled(session, pass);
     if (result.outcome == FtpOutcome::Lost) {
         pass.lost = true;
         LogLost(reporter);
@@ -179,16 +204,14 @@ void SendSiteFiles(Session& session, const Settings& s, const wxDateTime& now,
                    CancelSignal& cancel, Pass& pass)
 {
     for (const wxString& name : ListFiles(s.OutputDir)) {
-        if (cancel.Cancelled()) {
-            session.reporter.Log(Text("FTP:Übertragung abgebrochen\n"));
-            pass.cancelled = true;
+        if (StopAsked(session, cancel, pass))
             return;
-        }
         if (s.Spar && !ChangedRecently(PathIn(s.OutputDir, name), now))
             continue;
         if (!Send(session, s.OutputDir, name, pass))
             return;
     }
+    StopAsked(session, cancel, pass);
 }
 
 Pass UploadSite(Session& session, const Settings& s, const wxDateTime& now, CancelSignal& cancel)
@@ -203,7 +226,7 @@ Pass UploadSite(Session& session, const Settings& s, const wxDateTime& now, Canc
         reporter.Status(Text("Übertragung beendet"));
         return pass;
     }
-    if (pass.cancelled && pass.failed == 0) {
+    if (pass.Outcome() == UploadOutcome::Cancelled) {
         reporter.Status(Text("Übertragung abgebrochen"));
         return pass;
     }
@@ -235,10 +258,14 @@ bool ReadLoadableWorkbook(Session& session, const wxString& dir, const wxString&
     return false;
 }
 
-// The workbooks changed since the last backup, each only when it loads.
-void SendBackupFiles(Session& session, const Settings& s, const WorkbookCheck& loads, Pass& pass)
+// The workbooks changed since the last backup, each only when it loads; a
+// cancel ends the list.
+void SendBackupFiles(Session& session, const Settings& s, const WorkbookCheck& loads,
+                     CancelSignal& cancel, Pass& pass)
 {
     for (const wxString& name : ListFiles(s.InputDir)) {
+        if (StopAsked(session, cancel, pass))
+            return;
         if (!name.Lower().EndsWith(wxS(".xls")))
             continue;
         const wxDateTime changed = ModificationTime(PathIn(s.InputDir, name));
@@ -250,38 +277,44 @@ void SendBackupFiles(Session& session, const Settings& s, const WorkbookCheck& l
         if (!Store(session, name, bytes, pass))
             return;
     }
+    StopAsked(session, cancel, pass);
 }
 
 // The backup. Its status text is shown only after a good site upload, whose
 // failure must stay in view. LastBackup moves to the run's start only when
-// every workbook went up, so nothing changed meanwhile is missed.
-bool MakeBackup(Session& session, Settings& s, const wxDateTime& now, const WorkbookCheck& loads,
-                bool siteOk)
+// every workbook went up, so nothing changed meanwhile is missed; a cancel
+// leaves the backup due.
+UploadOutcome MakeBackup(Session& session, Settings& s, const wxDateTime& now,
+                         const WorkbookCheck& loads, CancelSignal& cancel, bool siteOk)
 {
     Reporter& reporter = session.reporter;
     reporter.Log(wxS("FTP:Bereite Backup vor\n"));
     if (!Listable(s.InputDir)) {
         reporter.Log(wxS("Eingabeverzeichnis nicht vorhanden.\n"));
-        return false;
+        return UploadOutcome::Failed;
     }
     Pass pass = BeginPass(session, s.BackupDirFTP, Text(" nicht erreichbar, kein Backup\n"));
     if (pass.InFolder())
-        SendBackupFiles(session, s, loads, pass);
+        SendBackupFiles(session, s, loads, cancel, pass);
 
-    if (!pass.Ok()) {
-        if (pass.failed > 0 && !pass.lost)
-            reporter.Log(wxString::Format(Text("FTP:Backup unvollständig, %d Datei(en) nicht "
-                                               "übertragen\n"),
-                                          pass.failed));
+    const UploadOutcome outcome = pass.Outcome();
+    if (outcome == UploadOutcome::Done) {
+        s.LastBackup = now;
         if (siteOk)
-            reporter.Status(Text("Backup fehlgeschlagen"));
-        return false;
+            reporter.Status(wxS("Backup beendet"));
+        reporter.Log(wxS("Backup beendet"));
+        return outcome;
     }
-    s.LastBackup = now;
+    if (pass.failed > 0 && !pass.lost)
+        reporter.Log(wxString::Format(Text("FTP:Backup unvollständig, %d Datei(en) nicht "
+                                           "übertragen\n"),
+                                      pass.failed));
+    if (outcome == UploadOutcome::Cancelled)
+        LogBackupStaysDue(reporter);
     if (siteOk)
-        reporter.Status(wxS("Backup beendet"));
-    reporter.Log(wxS("Backup beendet"));
-    return true;
+        reporter.Status(outcome == UploadOutcome::Cancelled ? Text("Übertragung abgebrochen")
+                                                            : Text("Backup fehlgeschlagen"));
+    return outcome;
 }
 
 UploadOutcome RefuseToConnect(Reporter& reporter, const wxString& why)
@@ -291,12 +324,13 @@ UploadOutcome RefuseToConnect(Reporter& reporter, const wxString& why)
     return UploadOutcome::Failed;
 }
 
-// A cancel counts only where nothing failed: a failure is the worse news.
-UploadOutcome OutcomeOf(const Pass& site, bool backupOk)
+// A failure is worse news than a cancel, and a cancel than success.
+UploadOutcome Worse(UploadOutcome a, UploadOutcome b)
 {
-    if (site.cancelled && site.failed == 0 && site.InFolder())
-        return UploadOutcome::Cancelled;
-    return site.Ok() && backupOk ? UploadOutcome::Done : UploadOutcome::Failed;
+    for (const UploadOutcome worst : {UploadOutcome::Failed, UploadOutcome::Cancelled})
+        if (a == worst || b == worst)
+            return worst;
+    return UploadOutcome::Done;
 }
 
 } // namespace
@@ -331,11 +365,10 @@ UploadOutcome UploadSiteAndBackup(Settings& s, const wxDateTime& now, Reporter& 
     Session session{client, reporter};
     const Pass site = UploadSite(session, s, now, cancel);
     if (!BackupDue(s, now))
-        return OutcomeOf(site, true);
+        return site.Outcome();
     if (site.lost || site.cancelled) {
         LogBackupStaysDue(reporter);
-        return OutcomeOf(site, false);
+        return site.Outcome();
     }
-    const bool backupOk = MakeBackup(session, s, now, workbookLoads, site.Ok());
-    return OutcomeOf(site, backupOk);
+    return Worse(site.Outcome(), MakeBackup(session, s, now, workbookLoads, cancel, site.Ok()));
 }

@@ -2,16 +2,10 @@
 #include <functional>
 #include <wx/datetime.h>
 
-class FtpClient;
+#include "net/FtpClient.h"
+
 class Reporter;
 struct Settings;
-
-// Asked before each site file whether the user wants the transfer stopped.
-class CancelSignal {
-public:
-    virtual ~CancelSignal() = default;
-    virtual bool Cancelled() = 0;
-};
 
 // How an upload ended.
 enum class UploadOutcome {
@@ -26,17 +20,19 @@ using WorkbookCheck = std::function<bool(const wxString& path)>;
 
 // The upload, in this order: connect; every visible file of OutputDir into
 // the site folder "/" + Dir (by name; with Spar only those changed within
-// the hour before now; a cancel ends the list); then, when Backup is set and
-// a day has passed since LastBackup, every workbook of InputDir changed since
-// then into "/" + BackupDirFTP, each only when it loads.
+// the hour before now); then, when Backup is set and a day has passed since
+// LastBackup, every workbook of InputDir changed since then into
+// "/" + BackupDirFTP, each only when it loads.
 //
 // A file the server refuses is counted and the next one follows; a lost
 // connection (no answer in time, no data connection, a dropped line) ends
-// the whole upload at that file, and the server keeps what it had. A cancel
-// makes no backup. The status shows the worst outcome: a failed site upload
-// is not covered by a good backup, and a failed file by a cancel. LastBackup
-// moves on (to now) only when the backup went through in full, every
-// workbook loading. Where the server takes files only under their own names
+// the whole upload at that file, and the server keeps what it had. cancel is
+// asked before each file and after the last of each list (the client asks it
+// too, between the commands of a file): once it is set, no further file
+// starts, no backup is made, or the backup stops between workbooks. The
+// status shows the worst outcome: a failed site upload is not covered by a
+// good backup, and a failed file by a cancel. LastBackup moves on (to now)
+// only when the backup went through in full, every workbook loading. Where the server takes files only under their own names
 // (FtpResult::inPlace), the log says so once. A refused login logs the
 // server's reply.
 UploadOutcome UploadSiteAndBackup(Settings& settings, const wxDateTime& now, Reporter& reporter,

@@ -166,7 +166,8 @@ TEST_F(ReportRunFrame, CloseWhileBusySaysWhatItWaitsFor)
     } cases[] = {
         {RunState::Activity::Running, "Das Programm wird nach dem Ende des laufenden Berichts geschlossen.\n"},
         {RunState::Activity::Uploading,
-         "Das Programm wird nach dem Ende der laufenden Übertragung geschlossen.\n"},
+         "Das Programm wird geschlossen: die Übertragung wird abgebrochen, sobald die laufende "
+         "Datei sicher ist.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -66,6 +66,8 @@ TEST(FtpReplies, AListingTellsTheSizeOnlyOnTheOneLineOfTheName)
     } cases[] = {
         {"Unix", "-rw-r--r--   1 pv  pv     21600 Mar 10 09:00 chart.png\r\n", 21600},
         {"Unix with a year", "-rw-r--r-- 1 owner group 1000 Mar 10  2008 chart.png\n", 1000},
+        {"Unix without the group column", "-rw-r--r-- 1 owner 1000 Dec 15 04:00 chart.png\r\n", 1000},
+        {"Unix without the group column, a year", "-rw-r--r-- 1 owner 0 Dec 15  2008 chart.png\n", 0},
         {"DOS", "03-10-09  09:00AM                21600 chart.png\r\n", 21600},
         {"no line end", "-rw-r--r-- 1 pv pv 5 Mar 10 09:00 chart.png", 5},
         {"among others",
@@ -78,6 +80,8 @@ TEST(FtpReplies, AListingTellsTheSizeOnlyOnTheOneLineOfTheName)
          "-rw-r--r-- 1 pv pv 9 Mar 10 09:00 chart.png\r\n",
          -1},
         {"a folder of that name", "drwxr-xr-x 2 pv pv 4096 Mar 10 09:00 chart.png\r\n", -1},
+        {"a link of that name", "lrwxrwxrwx 1 pv 9 Mar 10 09:00 chart.png\r\n", -1},
+        {"no size before the date", "-rw-r--r-- 1 owner group Dec 15 04:00 chart.png\r\n", -1},
         {"DOS folder", "03-10-09  09:00AM       <DIR>          chart.png\r\n", -1},
         {"20 digits", "-rw-r--r-- 1 pv pv 00000000000000021600 Mar 10 09:00 chart.png\r\n", -1},
         {"size with a comma", "-rw-r--r-- 1 pv pv 21,600 Mar 10 09:00 chart.png\r\n", -1},
