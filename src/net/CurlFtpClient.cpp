@@ -275,10 +275,10 @@ FtpResult CurlFtpClient::Rename(const std::string& target, const Temporary& temp
     bool deleteFirst = traits_.deleteBeforeRename;
     for (bool retried = false;; retried = true) {
         FtpResult result = RunRename(temporary.name, target, deleteFirst);
+        if (result.outcome == FtpOutcome::Lost && deleteFirst)
+            result = Repair(target, temporary, bytes, result);
         if (result.Done() && deleteFirst)
             traits_.deleteBeforeRename = true;
-        if (result.outcome == FtpOutcome::Lost && deleteFirst)
-            return Repair(target, temporary, bytes, result);
         if (result.outcome != FtpOutcome::Refused) {
             result.replies = temporary.result.replies;
             return result;
@@ -389,13 +389,16 @@ FtpResult CurlFtpClient::StoreUnderName(const std::string& target, const std::st
 // The line dropped after the old file was deleted or opened for writing: one
 // new login, then what is still needed to put the new content under the
 // name. Where that fails too, the file is missing on the server until the
-// next upload, and why says so.
+// next upload, why says so, and the connection is given up.
 FtpResult CurlFtpClient::Repair(const std::string& target, const Temporary& temporary,
                                 const std::string& bytes, const FtpResult& lost)
 {
     FtpResult result = Reconnect() ? PutBack(target, temporary, bytes, lost) : lost;
-    if (!result.Done())
+    if (!result.Done()) {
+        result.outcome = FtpOutcome::Lost;
         result.why += Text("; die Datei fehlt auf dem Server bis zur nächsten Übertragung");
+        Disconnect();
+    }
     return result;
 }
 
@@ -409,11 +412,9 @@ FtpResult CurlFtpClient::PutBack(const std::string& target, const Temporary& tem
     result.outcome = FtpOutcome::Done;
     if (StandsWhole(temporary.name, bytes, result)) {
         result = RunRename(temporary.name, target, true);
-        result.replies = temporary.result.replies;
         if (result.outcome != FtpOutcome::Refused)
             return result;
     } else if (result.Done() && StandsWhole(target, bytes, result)) {
-        result.replies = temporary.result.replies;
         return result;
     }
     if (result.outcome == FtpOutcome::Lost)
@@ -425,10 +426,8 @@ FtpResult CurlFtpClient::PutBack(const std::string& target, const Temporary& tem
 bool CurlFtpClient::Reconnect()
 {
     lost_ = false;
-    const FtpResult login = Run(Request{});
-    haveFolder_ = login.Done();
-    lost_ = !login.Done();
-    return login.Done();
+    haveFolder_ = Run(Request{}).Done();
+    return haveFolder_;
 }
 
 // Whether the server tells the whole size of bytes for name. A connection
@@ -437,8 +436,9 @@ bool CurlFtpClient::StandsWhole(const std::string& name, const std::string& byte
                                 FtpResult& result)
 {
     if (!traits_.noSizeCommand) {
+        // Servers refuse SIZE in ASCII mode, which a new login starts in.
         Request ask;
-        ask.commands = {"*SIZE " + name};
+        ask.commands = {"*TYPE I", "*SIZE " + name};
         const FtpResult asked = Run(ask);
         if (asked.outcome == FtpOutcome::Lost) {
             result = asked;
@@ -579,12 +579,16 @@ FtpResult CurlFtpClient::Run(const Request& request)
     const auto limit =
         std::chrono::seconds(waits * waitSeconds_ + bytes / kSlowestBytesPerSecond);
     Judge(transfer_->Perform(limit).code, result);
-    if (result.outcome == FtpOutcome::Lost) {
-        transfer_->Drop();
-        lost_ = true;
-        haveFolder_ = false;
-    }
+    if (result.outcome == FtpOutcome::Lost)
+        Disconnect();
     return result;
+}
+
+void CurlFtpClient::Disconnect()
+{
+    transfer_->Drop();
+    lost_ = true;
+    haveFolder_ = false;
 }
 
 void CurlFtpClient::SetOptions(const Request& request) const
@@ -653,6 +657,7 @@ void CurlFtpClient::Judge(int code, FtpResult& result) const
         result.why = Text("Anmeldung abgelehnt");
         return;
     case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_FTP_COULDNT_RETR_FILE:   // a listing refused: no such file, say
     case CURLE_UPLOAD_FAILED:
     case CURLE_QUOTE_ERROR:
     case CURLE_REMOTE_FILE_NOT_FOUND:

@@ -109,6 +109,7 @@ private:
     FtpResult PutBack(const std::string& target, const Temporary& temporary,
                       const std::string& bytes, const FtpResult& earlier);
     bool Reconnect();
+    void Disconnect();
     bool StandsWhole(const std::string& name, const std::string& bytes, FtpResult& result);
     long long StoredSize(const std::string& name, FtpResult& result);
     void Remove(const std::string& name);

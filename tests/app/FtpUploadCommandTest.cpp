@@ -214,38 +214,72 @@ TEST_F(FtpUploadCommand, ACancelledUploadSaysSoAndLeavesTheBackupDue)
     EXPECT_FALSE(wxFileName::FileExists(Path(wxS("server/site/SDT_01.xls"))));
 }
 
-// Closing during an upload waits for its end, then closes; a window
-// destroyed under a running upload (as at a program's end) first stops the
-// upload's thread, which then calls nothing of it.
-TEST_F(FtpUploadCommand, TheWindowOutlivesItsUpload)
+// Closing during a store cancels the upload as Escape does: the file in
+// flight ends safe, no further file and no backup follow, and the program
+// ends by itself within one reply bound for each command still to be
+// answered (here 2 s a reply; 30 s is the bound), with the settings saved
+// and LastBackup as it was. A window destroyed under a running upload (as at
+// a program's end) first stops the upload's thread, which then calls
+// nothing of it.
+TEST_F(FtpUploadCommand, ACloseDuringAStoreCancelsTheUploadAndTheProgramEnds)
 {
-    const auto server = StartOddServer("slow-replies-1", {"index.html"});
+    wxFileName::Mkdir(Path(wxS("in")));
+    std::ofstream(static_cast<const char*>(Path(wxS("in/SDT_01.xls")).fn_str())) << "wb";
+    const auto server = StartOddServer("slow-replies-2", {"a.html", "index.html"},
+                                       wxS("Backup=1\nBackupDirFTP=site\nLastBackup=01.01.2009 10:00\nInputDir=") +
+                                           Path(wxS("in")) + wxS("\n"));
     ASSERT_TRUE(server->Ok());
+    for (const char* name : {"a.html", "index.html"})
+        std::ofstream(static_cast<const char*>(Path(wxS("server/site/") + wxString::FromAscii(name)).fn_str()))
+            << "old " << name;
     MainFrame& f = Frame();
     f.timer.Stop();
     bool destroyed = false;
+    wxString log;
     f.Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == &f)
+        if (event.GetEventObject() == &f) {
             destroyed = true;
+            log = f.WxMemoLog->GetValue();
+        }
         event.Skip();
     });
     f.PostCommand(ID_FTP_UPLOAD);
-    RunPending();
-    ASSERT_TRUE(f.runState.Busy());
+    ASSERT_TRUE(RunLoopUntil([&] { return ReadFile(Path(wxS("ftp.log"))).Contains(wxS("<- STOR ")); },
+                             [] {}, 120));
+
+    using Clock = std::chrono::steady_clock;
+    const auto closed = Clock::now();
     f.Close();
-    EXPECT_FALSE(f.IsBeingDeleted()) << "the close waits for the upload";
+    EXPECT_FALSE(f.IsBeingDeleted()) << "the file in flight ends first";
     EXPECT_TRUE(RunLoopUntil([&] { return destroyed; }, [] {}, 120));
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closed).count();
+    std::printf("[ close    ] the window went %lld ms after the close, at 2 s a reply\n", ms);
+    EXPECT_LT(ms, 30000);
     frame = nullptr;
     Settle();
-    EXPECT_EQ(Bytes(Path(wxS("server/site/index.html"))), "index.html");
+
+    EXPECT_NE(log.Find(U8("Das Programm wird geschlossen: die Übertragung wird abgebrochen, sobald die "
+                          "laufende Datei sicher ist.\n")),
+              wxNOT_FOUND)
+        << log;
+    EXPECT_TRUE(log.EndsWith(U8("FTP:Übertragung abgebrochen\nFTP:Backup nicht gemacht, es bleibt fällig\n")))
+        << log;
+    EXPECT_EQ(log.Find(wxS("beendet")), wxNOT_FOUND) << log;
+    const std::string a = Bytes(Path(wxS("server/site/a.html")));
+    EXPECT_TRUE(a == "old a.html" || a == "a.html") << a;
+    EXPECT_EQ(Bytes(Path(wxS("server/site/index.html"))), "old index.html") << "no further file";
+    EXPECT_FALSE(wxFileName::FileExists(Path(wxS("server/site/SDT_01.xls")))) << "no backup";
+    EXPECT_NE(ReadFile(settingsFile).Find(wxS("LastBackup=01.01.2009 10:00")), wxNOT_FOUND)
+        << ReadFile(settingsFile);
 
     MainFrame& second = Frame();
     second.PostCommand(ID_FTP_UPLOAD);
     RunPending();
     ASSERT_TRUE(second.runState.Busy());
-    const auto begin = std::chrono::steady_clock::now();
+    const auto begin = Clock::now();
     DestroyFrame();
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(60))
+    EXPECT_LT(Clock::now() - begin, std::chrono::seconds(60))
         << "the upload's thread is stopped within a wait or two";
 }
 

@@ -39,6 +39,22 @@ modes:
                     comma (213 21,600), hex (213 0x5460), spaces (213  21600 ),
                     words (213 21600 bytes), 20digits (213 000...21600), each
                     telling the number of bytes received
+  hides-dots-no-size  leaves names with a leading dot out of its listings and
+                    refuses SIZE (550), as vsftpd may: only the listing of a
+                    visible name tells a size
+  hides-dots-no-size-keeps-1000  the same, keeping only the first 1,000 bytes
+                    of every file stored
+  no-group          lists files without the group column and knows no SIZE
+                    (502)
+  no-group-keeps-1000  the same, keeping only the first 1,000 bytes of every
+                    file stored
+  iis-drop-after-dele  refuses a rename onto an existing file, as IIS does, and
+                    drops the connection once, right after the first delete of
+                    a file that is no temporary
+  iis-drop-after-rnto  the same, but the connection drops once the rename after
+                    the first such delete is done, before its reply
+  iis-drop-after-dele-for-good  as iis-drop-after-dele, and refuses every
+                    login after the drop (421)
   slow-replies-SECONDS  sends every reply SECONDS late, the greeting too
   421-greeting      greets with 421 and closes the connection
   421-on-rnto       answers the first RNTO with 421 and closes the connection
@@ -82,6 +98,8 @@ def free_port():
 
 class OddHandler(FTPHandler):
     refused_rnfrs = 0
+    dropped = False      # the iis-drop modes drop the connection once
+    last_deleted = None
 
     def respond(self, resp, logfun=logging.debug):
         if DELAY:
@@ -91,7 +109,7 @@ class OddHandler(FTPHandler):
             super().respond(resp, logfun)
 
     def handle(self):
-        if MODE == "421-greeting":
+        if MODE == "421-greeting" or (MODE == "iis-drop-after-dele-for-good" and OddHandler.dropped):
             self.respond("421 Too many connections (8) from this IP")
             self.close_when_done()
         elif MODE == "endless-greeting":
@@ -120,8 +138,11 @@ class OddHandler(FTPHandler):
         super().ftp_USER(line)
 
     def ftp_SIZE(self, path):
-        if MODE.startswith("no-size"):
+        if MODE.startswith("no-size") or MODE.startswith("no-group"):
             self.respond("502 Command not implemented.")
+            return None
+        if MODE.startswith("hides-dots"):
+            self.respond("550 Could not get file size.")
             return None
         if MODE.startswith("keeps-1000-size-") and path in RECEIVED:
             n = RECEIVED[path]
@@ -134,6 +155,15 @@ class OddHandler(FTPHandler):
                           "20digits": "213 %020d" % n}[form])
             return None
         return super().ftp_SIZE(path)
+
+    def ftp_DELE(self, path):
+        deleted = super().ftp_DELE(path)
+        if MODE.startswith("iis-drop") and deleted and not path.endswith(".heliovane"):
+            OddHandler.last_deleted = path
+            if MODE.startswith("iis-drop-after-dele") and not OddHandler.dropped:
+                OddHandler.dropped = True
+                self.close_when_done()
+        return deleted
 
     def ftp_RNFR(self, path):
         if MODE == "busy-rnfr" and OddHandler.refused_rnfrs < 2:
@@ -178,7 +208,15 @@ class OddHandler(FTPHandler):
             self.respond("421 Service not available, closing control connection.")
             self.close_when_done()
             return None
+        if (MODE == "iis-drop-after-rnto" and not OddHandler.dropped and
+                path == OddHandler.last_deleted and self._rnfr):
+            self.run_as_current_user(self.fs.rename, self._rnfr, path)
+            OddHandler.dropped = True
+            self.close()
+            return None
         refusal = None
+        if MODE.startswith("iis-") and self.fs.lexists(path):
+            refusal = "550 Cannot create a file when that file already exists."
         if MODE == "forbid-js" and path.endswith(".js"):
             refusal = "550 %s: Forbidden filename" % os.path.basename(path)
         if MODE == "no-rename-over" and self.fs.lexists(path):
@@ -245,16 +283,25 @@ class KeepsThousand:
         return getattr(self._real, name)
 
 
-class KeepsThousandFS(AbstractedFS):
+class OddFS(AbstractedFS):
     def open(self, filename, mode):
         real = super().open(filename, mode)
-        return KeepsThousand(real) if "w" in mode else real
+        if "w" not in mode:
+            return real
+        if MODE.endswith("stores-nothing"):
+            return EmptyFile(real)
+        if "keeps-1000" in MODE:
+            return KeepsThousand(real)
+        return real
 
-
-class KeepsNothingFS(AbstractedFS):
-    def open(self, filename, mode):
-        real = super().open(filename, mode)
-        return EmptyFile(real) if "w" in mode else real
+    def format_list(self, basedir, listing, ignore_err=True):
+        if MODE.startswith("hides-dots"):
+            listing = [name for name in listing if not name.startswith(".")]
+        for line in super().format_list(basedir, listing, ignore_err):
+            if MODE.startswith("no-group"):
+                perms, links, owner, group, rest = line.split(None, 4)
+                line = b" ".join([perms, links, owner, rest])
+            yield line
 
 
 def main():
@@ -264,10 +311,7 @@ def main():
     perm = "elrw" if MODE == "store-only" else "elradfmwMT"
     authorizer.add_user(user, password, root, perm=perm)
     OddHandler.authorizer = authorizer
-    if MODE.endswith("stores-nothing"):
-        OddHandler.abstracted_fs = KeepsNothingFS
-    if MODE.startswith("keeps-1000-size-"):
-        OddHandler.abstracted_fs = KeepsThousandFS
+    OddHandler.abstracted_fs = OddFS
     if MODE in ("drop-mid-file", "busy-rnfr"):
         OddHandler.dtp_handler = DroppingDTP
     if MODE == "silent-after-data":

@@ -224,12 +224,13 @@ TEST_F(FtpUpload, ReplacesAServerFileOnlyByItsCompleteNewContent)
 }
 
 // Servers that misbehave as real ones and the networks in front of them do,
-// and servers that are odd but work. Each upload ends within its bound, its
-// status tells the truth, it keeps the program small, every file that stood
-// on the server stays as it was or holds its complete new content (none is
-// emptied, cut or gone), and no temporary stays where the server lets it be
-// removed. A later upload to a server that behaves leaves the whole new site
-// and no temporary, whatever the odd one left behind.
+// and servers that are odd but work; some with Escape pressed during a file.
+// Each upload ends within its bound, its status tells the truth ("beendet"
+// only where every file is new), it keeps the program small, every file that
+// stood on the server stays as it was or holds its complete new content
+// (none is emptied, cut or gone), and no temporary stays where the server
+// lets it be removed. A later upload to a server that behaves leaves the
+// whole new site and no temporary, whatever the odd one left behind.
 TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
 {
     const struct {
@@ -240,6 +241,8 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
                              // or the server lets none be removed
         bool inPlace;        // files stored under their own names, said once
         const char* never;   // a command this server must not get
+        const char* escapeAt = nullptr;   // Escape is pressed once the log shows this
+        const char* missing = nullptr;    // a file the server lost for good: the log names it
     } cases[] = {
         {"silent-on-file", false, false, true, false, nullptr},      // no reply to one store
         {"silent-after-data", false, false, true, false, nullptr},   // data taken, never confirmed
@@ -282,6 +285,34 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         {"no-dot-names", true, true, false, false, nullptr},
         {"names-only", true, true, false, false, nullptr},
         {"plain", true, true, false, false, nullptr},
+        // Dot names left out of listings and SIZE refused (550): the visible
+        // temporary tells the size, for the first file and then the folder.
+        {"hides-dots-no-size", true, true, false, false, "STOR .a.html.heliovane"},
+        // The same server cutting every file to 1,000 bytes: nothing cut is
+        // renamed live, under either temporary name.
+        {"hides-dots-no-size-keeps-1000", false, false, false, false,
+         "RNFR /site/big.png.heliovane"},
+        // Listings without the group column, no SIZE (502).
+        {"no-group", true, true, false, false, nullptr},
+        {"no-group-keeps-1000", false, false, false, false, "RNFR /site/.big.png.heliovane"},
+        // IIS will not rename over a file: the old one is deleted first. The
+        // line drops after that delete, or after the rename before its reply:
+        // one new login puts the new content under the name, and the upload
+        // goes on.
+        {"iis-drop-after-dele", true, true, false, false, nullptr},
+        {"iis-drop-after-rnto", true, true, false, false, nullptr},
+        // No login after that drop: the log names the file that is missing.
+        {"iis-drop-after-dele-for-good", false, false, true, false, nullptr, nullptr,
+         "site/2009.html"},
+        // Escape during the last site file: it ends safe, no backup follows.
+        {"plain", false, false, false, false, nullptr, "Schreibe Datei top12.html\n"},
+        // During the first workbook: the backup stops there and stays due.
+        {"plain", false, false, false, false, "STOR .SDT_26.xls.heliovane",
+         "Schreibe Datei Ertrag_M\xC3\xA4rz.xls\n"},
+        // While a file needs the visible temporary: nothing is stored again,
+        // and the old file stays.
+        {"hides-dots-no-size", false, false, false, false, "STOR 2009.html.heliovane",
+         "Schreibe Datei 2009.html\n"},
     };
     std::string chart;
     for (int i = 0; i < 300000; ++i)
@@ -331,7 +362,11 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         TestLog().text.clear();
         const PeakMemory memory;
         const auto begin = std::chrono::steady_clock::now();
-        const bool ok = Upload();
+        NeverCancel never;
+        CancelWhenLogged escape(reporter, c.escapeAt ? U8(c.escapeAt) : wxString());
+        const UploadOutcome outcome =
+            UploadWith(c.escapeAt ? static_cast<CancelSignal&>(escape) : never);
+        const bool ok = outcome == UploadOutcome::Done;
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - begin)
                             .count();
@@ -351,13 +386,23 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         EXPECT_EQ(ok, c.ok) << reporter.log;
         EXPECT_EQ(TestLog().text, wxString()) << "nothing for the toolkit's log, no box";
         EXPECT_EQ(settings.LastBackup.IsValid(), c.backup) << reporter.log;
-        EXPECT_EQ(reporter.log.Contains(U8("beendet")), c.ok || c.backup) << reporter.log;
-        if (c.ok)
+        EXPECT_EQ(reporter.log.Contains(wxS("Backup beendet")), c.backup) << reporter.log;
+        if (c.ok) {
+            EXPECT_TRUE(reporter.log.Contains(U8("FTP:Übertragung beendet\n"))) << reporter.log;
+        }
+        if (c.escapeAt) {
+            EXPECT_EQ(outcome, UploadOutcome::Cancelled);
+            EXPECT_EQ(reporter.status, U8("Übertragung abgebrochen")) << reporter.log;
+            EXPECT_TRUE(reporter.log.EndsWith(U8("FTP:Übertragung abgebrochen\n"
+                                                 "FTP:Backup nicht gemacht, es bleibt fällig\n")))
+                << reporter.log;
+        } else if (c.ok) {
             EXPECT_EQ(reporter.status, wxS("Backup beendet"));
-        else
+        } else {
             EXPECT_TRUE(reporter.status == U8("Übertragung fehlgeschlagen") ||
                         reporter.status == U8("Keine Verbindung"))
                 << reporter.status;
+        }
         EXPECT_EQ(reporter.log.Contains(inPlaceLine), c.inPlace) << reporter.log;
         if (c.inPlace) {
             wxString rest = reporter.log;
@@ -376,8 +421,31 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
             EXPECT_TRUE(wasThere || bytes == after.at(path)) << path << " holds " << bytes.size()
                                                              << " bytes";
         }
-        for (const auto& [path, bytes] : before)
-            EXPECT_EQ(server.count(path), 1u) << path << " is gone";
+        for (const auto& [path, bytes] : before) {
+            if (!c.missing || path != c.missing) {
+                EXPECT_EQ(server.count(path), 1u) << path << " is gone";
+            }
+        }
+        if (c.missing) {
+            const wxString name = wxString::FromUTF8(c.missing).AfterLast('/');
+            EXPECT_TRUE(reporter.log.Contains(wxS("FTP:Datei ") + name + U8(" nicht übertragen (")) &&
+                        reporter.log.Contains(U8("; die Datei fehlt auf dem Server bis zur "
+                                                 "nächsten Übertragung)\n")))
+                << reporter.log;
+        }
+        // "beendet" only where every file of its part is new on the server.
+        const auto allNew = [&](const std::string& part) {
+            for (const auto& [path, bytes] : after)
+                if (path.rfind(part, 0) == 0 && (!server.count(path) || server.at(path) != bytes))
+                    return false;
+            return true;
+        };
+        if (reporter.log.Contains(U8("Übertragung beendet"))) {
+            EXPECT_TRUE(allNew("site/")) << reporter.log;
+        }
+        if (reporter.log.Contains(wxS("Backup beendet"))) {
+            EXPECT_TRUE(allNew("backup/")) << reporter.log;
+        }
         if (!c.temporaries) {
             EXPECT_EQ(temporaries(), std::vector<std::string>{});
         }
