@@ -56,6 +56,18 @@ protected:
         return server;
     }
 
+    // The same, with a workbook in in/ whose backup (into the site folder)
+    // is due since 01.01.2009 10:00.
+    std::unique_ptr<PythonPeer> StartOddServerWithBackupDue(const char* mode,
+                                                            std::initializer_list<const char*> files)
+    {
+        wxFileName::Mkdir(Path(wxS("in")));
+        std::ofstream(static_cast<const char*>(Path(wxS("in/SDT_01.xls")).fn_str())) << "wb";
+        return StartOddServer(mode, files,
+                              wxS("Backup=1\nBackupDirFTP=site\nLastBackup=01.01.2009 10:00\nInputDir=") +
+                                  Path(wxS("in")) + wxS("\n"));
+    }
+
     static size_t Count(const wxString& text, const wxString& part)
     {
         wxString rest = text;
@@ -187,12 +199,8 @@ TEST_F(FtpUploadCommand, TheEventLoopTurnsDuringAnUploadToAServerThatTakesFiveSe
 // is made, and LastBackup stays as it was.
 TEST_F(FtpUploadCommand, ACancelledUploadSaysSoAndLeavesTheBackupDue)
 {
-    wxFileName::Mkdir(Path(wxS("in")));
-    std::ofstream(static_cast<const char*>(Path(wxS("in/SDT_01.xls")).fn_str())) << "wb";
     // Every reply a second late: the cancel comes long before the first file.
-    const auto server = StartOddServer("slow-replies-1", {"a.html", "b.html"},
-                                       wxS("Backup=1\nBackupDirFTP=site\nLastBackup=01.01.2009 10:00\nInputDir=") +
-                                           Path(wxS("in")) + wxS("\n"));
+    const auto server = StartOddServerWithBackupDue("slow-replies-1", {"a.html", "b.html"});
     ASSERT_TRUE(server->Ok());
     MainFrame& f = Frame();
     f.timer.Stop();
@@ -223,11 +231,7 @@ TEST_F(FtpUploadCommand, ACancelledUploadSaysSoAndLeavesTheBackupDue)
 // nothing of it.
 TEST_F(FtpUploadCommand, ACloseDuringAStoreCancelsTheUploadAndTheProgramEnds)
 {
-    wxFileName::Mkdir(Path(wxS("in")));
-    std::ofstream(static_cast<const char*>(Path(wxS("in/SDT_01.xls")).fn_str())) << "wb";
-    const auto server = StartOddServer("slow-replies-2", {"a.html", "index.html"},
-                                       wxS("Backup=1\nBackupDirFTP=site\nLastBackup=01.01.2009 10:00\nInputDir=") +
-                                           Path(wxS("in")) + wxS("\n"));
+    const auto server = StartOddServerWithBackupDue("slow-replies-2", {"a.html", "index.html"});
     ASSERT_TRUE(server->Ok());
     for (const char* name : {"a.html", "index.html"})
         std::ofstream(static_cast<const char*>(Path(wxS("server/site/") + wxString::FromAscii(name)).fn_str()))
