@@ -239,12 +239,15 @@ TEST_F(FtpUploadCommand, ACloseDuringAStoreCancelsTheUploadAndTheProgramEnds)
     MainFrame& f = Frame();
     f.timer.Stop();
     bool destroyed = false;
-    wxString log;
     f.Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == &f) {
+        if (event.GetEventObject() == &f)
             destroyed = true;
-            log = f.WxMemoLog->GetValue();
-        }
+        event.Skip();
+    });
+    // The log as the last close request, the one after the upload, finds it.
+    wxString log;
+    f.Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+        log = f.WxMemoLog->GetValue();
         event.Skip();
     });
     f.PostCommand(ID_FTP_UPLOAD);

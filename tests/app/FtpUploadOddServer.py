@@ -44,6 +44,8 @@ modes:
                     visible name tells a size
   hides-dots-no-size-keeps-1000  the same, keeping only the first 1,000 bytes
                     of every file stored
+  no-size-no-list   knows no SIZE (502) and refuses every listing (550): no
+                    size can be confirmed
   no-group          lists files without the group column and knows no SIZE
                     (502)
   no-group-keeps-1000  the same, keeping only the first 1,000 bytes of every
@@ -136,6 +138,12 @@ class OddHandler(FTPHandler):
             self.respond("530 Non-anonymous sessions must use encryption: use AUTH TLS.")
             return
         super().ftp_USER(line)
+
+    def ftp_LIST(self, path):
+        if MODE == "no-size-no-list":
+            self.respond("550 Permission denied.")
+            return None
+        return super().ftp_LIST(path)
 
     def ftp_SIZE(self, path):
         if MODE.startswith("no-size") or MODE.startswith("no-group"):

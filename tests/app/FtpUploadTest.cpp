@@ -242,7 +242,8 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         bool inPlace;        // files stored under their own names, said once
         const char* never;   // a command this server must not get
         const char* escapeAt = nullptr;   // Escape is pressed once the log shows this
-        const char* missing = nullptr;    // a file the server lost for good: the log names it
+        const char* says = nullptr;       // a line the log holds
+        const char* missing = nullptr;    // a file the server lost for good (says names it)
     } cases[] = {
         {"silent-on-file", false, false, true, false, nullptr},      // no reply to one store
         {"silent-after-data", false, false, true, false, nullptr},   // data taken, never confirmed
@@ -303,7 +304,13 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         {"iis-drop-after-rnto", true, true, false, false, nullptr},
         // No login after that drop: the log names the file that is missing.
         {"iis-drop-after-dele-for-good", false, false, true, false, nullptr, nullptr,
+         "FTP:Datei 2009.html nicht übertragen (Verbindung abgebrochen; die Datei fehlt auf dem "
+         "Server bis zur nächsten Übertragung)\n",
          "site/2009.html"},
+        // No size told at all (no SIZE, no listing): nothing is replaced.
+        {"no-size-no-list", false, false, false, false, "RNFR", nullptr,
+         "FTP:Datei 2009.html nicht übertragen (Größe auf dem Server unbestätigt, Datei nicht "
+         "überschrieben)\n"},
         // Escape during the last site file: it ends safe, no backup follows.
         {"plain", false, false, false, false, nullptr, "Schreibe Datei top12.html\n"},
         // During the first workbook: the backup stops there and stays due.
@@ -426,12 +433,8 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
                 EXPECT_EQ(server.count(path), 1u) << path << " is gone";
             }
         }
-        if (c.missing) {
-            const wxString name = wxString::FromUTF8(c.missing).AfterLast('/');
-            EXPECT_TRUE(reporter.log.Contains(wxS("FTP:Datei ") + name + U8(" nicht übertragen (")) &&
-                        reporter.log.Contains(U8("; die Datei fehlt auf dem Server bis zur "
-                                                 "nächsten Übertragung)\n")))
-                << reporter.log;
+        if (c.says) {
+            EXPECT_TRUE(reporter.log.Contains(U8(c.says))) << reporter.log;
         }
         // "beendet" only where every file of its part is new on the server.
         const auto allNew = [&](const std::string& part) {
