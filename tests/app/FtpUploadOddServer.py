@@ -19,6 +19,8 @@ modes:
   no-rename-js-550  the same with 550, a code that may also mean the target
                     exists
   store-only        an account that may store and list, not rename or delete
+  store-only-drop-in-place  the same, dropping the connection once, after the
+                    first 64 kB of a file stored under its own name
   no-dot-names      refuses names that begin with a dot (553)
   names-only        RNFR, RNTO and DELE take a name in the current folder,
                     no path
@@ -251,6 +253,20 @@ class DroppingDTP(DTPHandler):
     handle_read_event = handle_read
 
 
+class DroppingInPlaceDTP(DTPHandler):
+    dropped = False
+
+    def handle_read(self):
+        super().handle_read()
+        name = self.file_obj.name if self.file_obj is not None else ""
+        if (not DroppingInPlaceDTP.dropped and self.tot_bytes_received > 65536 and
+                not name.endswith(".heliovane") and not self.cmd_channel._closed):
+            DroppingInPlaceDTP.dropped = True
+            self.cmd_channel.close()
+
+    handle_read_event = handle_read
+
+
 class SilentAfterDataDTP(DTPHandler):
     def close(self):
         if self.file_obj is not None and "months.js" in self.file_obj.name:
@@ -316,12 +332,14 @@ def main():
     root, user, password, port = sys.argv[1:5]
     logging.basicConfig(level=logging.DEBUG)
     authorizer = DummyAuthorizer()
-    perm = "elrw" if MODE == "store-only" else "elradfmwMT"
+    perm = "elrw" if MODE.startswith("store-only") else "elradfmwMT"
     authorizer.add_user(user, password, root, perm=perm)
     OddHandler.authorizer = authorizer
     OddHandler.abstracted_fs = OddFS
     if MODE in ("drop-mid-file", "busy-rnfr"):
         OddHandler.dtp_handler = DroppingDTP
+    if MODE == "store-only-drop-in-place":
+        OddHandler.dtp_handler = DroppingInPlaceDTP
     if MODE == "silent-after-data":
         OddHandler.dtp_handler = SilentAfterDataDTP
     FTPServer(("127.0.0.1", int(port)), OddHandler).serve_forever()

@@ -282,6 +282,9 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         // months.js refused under its own name too: it fails and stays.
         {"forbid-js", false, true, false, false, "DELE /site/months.js"},
         {"store-only", true, true, true, true, nullptr},
+        // The line drops while the chart is stored under its own name: one
+        // new login stores it again, and the upload goes on.
+        {"store-only-drop-in-place", true, true, true, true, nullptr},
         // Dot names refused: the temporary goes without the dot.
         {"no-dot-names", true, true, false, false, nullptr},
         {"names-only", true, true, false, false, nullptr},
@@ -382,8 +385,13 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         const int failed = reporter.log.Find(U8(" nicht übertragen ("));
         if (failed != wxNOT_FOUND)
             why = reporter.log.Mid(static_cast<size_t>(failed) + 1).BeforeFirst('\n');
-        std::printf("[ peer     ] %-24s %6lld ms  peak +%ld MB  %s\n", c.mode,
-                    static_cast<long long>(ms), memory.GrowthMb(),
+        const std::string serverLog = ServerLog();
+        size_t logins = 0;
+        for (size_t at = serverLog.find("<- USER"); at != std::string::npos;
+             at = serverLog.find("<- USER", at + 1))
+            ++logins;
+        std::printf("[ peer     ] %-24s %6lld ms  peak +%ld MB  logins %zu  %s\n", c.mode,
+                    static_cast<long long>(ms), memory.GrowthMb(), logins,
                     static_cast<const char*>(why.utf8_str()));
 
         // Each wait is bounded by 2 s here; the peers would go on for far
