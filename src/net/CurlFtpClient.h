@@ -39,8 +39,8 @@ struct FolderTraits {
 // whole size (a clean SIZE reply, else its line in a listing). The temporary
 // is hidden (a leading dot); where the server refuses such names, or tells
 // no size for them, the visible name is used for that file and, once that
-// works, for the folder. Where no size can be confirmed, or a different one,
-// the file fails and its temporary goes. Then it is renamed over the old
+// works, for the folder. Where no size can be confirmed, or another size is
+// told, the file fails and its temporary goes. Then it is renamed over the old
 // file. Where the server refuses that rename because the target exists, the
 // old file is deleted just before the rename (and so for the rest of the
 // folder). Where the server renames nothing, or refuses the rename for the
