@@ -1,7 +1,6 @@
 #include "net/UploadPolicy.h"
 
 #include <string>
-#include <sys/stat.h>
 #include <utility>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -51,15 +50,6 @@ wxArrayString ListFiles(const wxString& dir)
         names.Add(name);
     names.Sort();
     return names;
-}
-
-// The file's modification time, or no valid time when it cannot be read.
-wxDateTime ModificationTime(const wxString& path)
-{
-    struct stat st;
-    if (stat(static_cast<const char*>(path.fn_str()), &st) != 0)
-        return wxDateTime();
-    return wxDateTime(static_cast<time_t>(st.st_mtime));
 }
 
 bool ChangedRecently(const wxString& path, const wxDateTime& now)

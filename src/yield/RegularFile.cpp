@@ -42,3 +42,11 @@ bool ReadRegularFile(const wxString& path, std::string& bytes)
     errno = why;
     return n == 0;
 }
+
+wxDateTime ModificationTime(const wxString& path)
+{
+    struct stat st;
+    if (stat(static_cast<const char*>(path.fn_str()), &st) != 0)
+        return wxDateTime();
+    return wxDateTime(static_cast<time_t>(st.st_mtime));
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <wx/datetime.h>
 #include <wx/string.h>
 
 // Input files the user's folders hold are opened only when they are regular
@@ -13,3 +14,8 @@ int OpenRegularFile(const wxString& path);
 // The whole content of the regular file at path. False with errno set when
 // it cannot be opened as one or a read fails.
 bool ReadRegularFile(const wxString& path, std::string& bytes);
+
+// The time the file at path was last changed; no valid time when it cannot
+// be told (the file is gone, say). Quiet: the toolkit's own reader logs an
+// error, which would show as a box.
+wxDateTime ModificationTime(const wxString& path);

@@ -6,7 +6,6 @@
 #include <unordered_set>
 #include <unistd.h>
 #include <wx/dir.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include "excel/WorkbookTables.h"
@@ -133,10 +132,10 @@ struct Coverage {
 long long LastDayItMayHold(const wxString& path, const wxDateTime& now)
 {
     const long long today = DayKey(now);
-    const time_t changed = wxFileModificationTime(path);
-    if (changed == static_cast<time_t>(-1))
+    const wxDateTime changed = ModificationTime(path);
+    if (!changed.IsValid())
         return today;
-    return std::min(today, DayKey(wxDateTime(changed)) + 1);
+    return std::min(today, DayKey(changed) + 1);
 }
 
 // --- day yields ----------------------------------------------------------

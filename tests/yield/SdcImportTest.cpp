@@ -242,6 +242,14 @@ TEST_F(SdcImport, DayFileFailures)
          },
          ImportResult::Gaps,
          wxS("Probelme mit der Datei SDT_06.xls\nGrund: Can't read Excel file header\nDatei einlesen: SDT_07.xls\n"), nullptr},
+        // Gone between the listing and the read (a link to nothing stands in):
+        // no time of its last change to tell, and no toolkit error about it.
+        {"a day workbook gone before it was read",
+         [](SdcImport& t) {
+             ASSERT_EQ(symlink((t.dir + wxS("/gone.xls")).fn_str(), t.Path(wxS("SDT_06.xls")).fn_str()), 0);
+             t.Write(wxS("SDT_07.xls"), {DaySheet({{"2007-05-02", "3"}})});
+         },
+         ImportResult::Gaps, wxS("SDT_06.xlsDatei nicht da\nDatei einlesen: SDT_07.xls\n"), nullptr},
         {"two worksheets stop the import",
          [](SdcImport& t) {
              t.Write(wxS("SDT_06.xls"), {DaySheet({{"2007-05-02", "3"}}), Sheet{"Blatt2", {{Text("x")}}}});
@@ -265,7 +273,9 @@ TEST_F(SdcImport, DayFileFailures)
         model = YieldModel();
         model.dayYields.assign(5, 7.0);
         model.topDay[4] = wxDateTime(2, wxDateTime::May, 2007);
+        TestLog().text.clear();
         Import();
+        EXPECT_EQ(TestLog().text, wxString()) << "no toolkit box";
         EXPECT_EQ(result, c.result);
         EXPECT_TRUE(reporter.log.Contains(c.log)) << reporter.log;
         EXPECT_FALSE(reporter.log.Contains(wxS("SDT_07.xls")) && c.result == failed);
