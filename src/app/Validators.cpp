@@ -175,10 +175,12 @@ bool IntegerValidator::Validate(wxWindow*)
 {
     wxTextCtrl* edit = EditOf(*this);
     int number;
-    if (!edit || ReadInRange(&number))
+    if (!edit)
         return true;
     if (!Read(edit->GetValue(), &number))
         return ShowNumberMessage();
+    if (number >= low && number <= high)
+        return true;
     ShowMessageBox(wxString::Format(wxS("Bitte eine Zahl von %d bis %d eingeben!"), low, high), wxS("Message"));
     return false;
 }

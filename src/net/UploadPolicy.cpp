@@ -94,7 +94,6 @@ struct Pass {
     bool cancelled = false;   // the user stopped it
 
     bool InFolder() const { return !lost && !folderRefused; }
-    bool Ok() const { return failed == 0 && InFolder() && !cancelled; }
     // A cancel counts only where nothing failed: a failure is worse news.
     UploadOutcome Outcome() const
     {
@@ -102,6 +101,7 @@ struct Pass {
             return UploadOutcome::Failed;
         return cancelled ? UploadOutcome::Cancelled : UploadOutcome::Done;
     }
+    bool Ok() const { return Outcome() == UploadOutcome::Done; }
 };
 
 void MarkCancelled(Session& session, Pass& pass)
@@ -211,12 +211,13 @@ Pass UploadSite(Session& session, const Settings& s, const wxDateTime& now, Canc
     if (pass.InFolder())
         SendSiteFiles(session, s, now, cancel, pass);
 
-    if (pass.Ok()) {
+    const UploadOutcome outcome = pass.Outcome();
+    if (outcome == UploadOutcome::Done) {
         reporter.Log(Text("FTP:Übertragung beendet\n"));
         reporter.Status(Text("Übertragung beendet"));
         return pass;
     }
-    if (pass.Outcome() == UploadOutcome::Cancelled) {
+    if (outcome == UploadOutcome::Cancelled) {
         reporter.Status(Text("Übertragung abgebrochen"));
         return pass;
     }

@@ -11,7 +11,8 @@ struct Settings;
 enum class UploadOutcome {
     Done,        // everything that was due went up
     Failed,      // something that was due did not go up, or no connection
-    Cancelled,   // stopped by the user before the site was through; no backup
+    Cancelled,   // stopped by the user (Escape, a close): the site or the backup not through,
+                 // the backup still due
 };
 
 // Whether the workbook at path loads now. The backup sends only those that
@@ -25,16 +26,16 @@ using WorkbookCheck = std::function<bool(const wxString& path)>;
 // "/" + BackupDirFTP, each only when it loads.
 //
 // A file the server refuses is counted and the next one follows; a lost
-// connection (no answer in time, no data connection, a dropped line) ends
-// the whole upload at that file, and the server keeps what it had. cancel is
+// connection (no answer in time, no data connection, a dropped line) that
+// the client could not repair ends the whole upload at that file. cancel is
 // asked before each file and after the last of each list (the client asks it
 // too, between the commands of a file): once it is set, no further file
 // starts, no backup is made, or the backup stops between workbooks. The
 // status shows the worst outcome: a failed site upload is not covered by a
 // good backup, and a failed file by a cancel. LastBackup moves on (to now)
-// only when the backup went through in full, every workbook loading. Where the server takes files only under their own names
-// (FtpResult::inPlace), the log says so once. A refused login logs the
-// server's reply.
+// only when the backup went through in full, every workbook loading. Where
+// the server takes files only under their own names (FtpResult::inPlace),
+// the log says so once. A refused login logs the server's reply.
 UploadOutcome UploadSiteAndBackup(Settings& settings, const wxDateTime& now, Reporter& reporter,
                                   CancelSignal& cancel, FtpClient& client,
                                   const WorkbookCheck& workbookLoads);

@@ -387,7 +387,6 @@ void ReadPowerWorkbooks(wxDir& dir, const Settings& s, const wxDateTime& now, Yi
 bool KeepDays(const YieldModel& before, const Coverage& coverage, YieldModel& model)
 {
     bool kept = false;
-    model.daysWithoutValues.clear();
     // The start day is never written: no workbook gives it.
     for (size_t i = 1; i < model.dayYields.size(); ++i) {
         if (coverage.daysGiven[i])
