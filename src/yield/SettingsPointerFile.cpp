@@ -4,6 +4,18 @@
 
 #include "yield/SettingsStore.h"
 
+namespace {
+
+// The pointer file's store: what it holds, read as a settings file is.
+std::unique_ptr<wxFileConfig> PointerStore(const wxString& file)
+{
+    std::string bytes;
+    ReadStoreFile(file, bytes);
+    return StoreOf(ReadableText(bytes).lines);
+}
+
+} // namespace
+
 wxString SettingsPointerFile(const wxString& programDir)
 {
     wxString home = UserHomeDir();
@@ -14,9 +26,7 @@ wxString SettingsPointerFile(const wxString& programDir)
 
 wxString ReadSettingsPath(const wxString& programDir)
 {
-    std::string bytes;
-    ReadStoreFile(SettingsPointerFile(programDir), bytes);
-    std::unique_ptr<wxFileConfig> store = StoreOf(ReadableText(bytes).lines);
+    std::unique_ptr<wxFileConfig> store = PointerStore(SettingsPointerFile(programDir));
     wxString path;
     if (!store->Read(wxS("ConfigFile"), &path) || path.empty())
         return wxFileName(wxGetCwd(), wxS("default.ini")).GetFullPath();
@@ -26,9 +36,7 @@ wxString ReadSettingsPath(const wxString& programDir)
 bool WriteSettingsPath(const wxString& programDir, const wxString& settingsPath)
 {
     const wxString file = SettingsPointerFile(programDir);
-    std::string bytes;
-    ReadStoreFile(file, bytes);
-    std::unique_ptr<wxFileConfig> store = StoreOf(ReadableText(bytes).lines);
+    std::unique_ptr<wxFileConfig> store = PointerStore(file);
     store->Write(wxS("ConfigFile"), settingsPath);
     return WriteStoreFile(*store, file);
 }
