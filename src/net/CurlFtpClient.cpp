@@ -30,11 +30,6 @@ bool SafeName(const std::string& name)
            !HasControlCharacter(name);
 }
 
-bool Transient(const std::string& reply)
-{
-    return ReplyCode(reply) / 100 == 4;
-}
-
 // Command lists for libcurl, freed with the object.
 class CommandList {
 public:
@@ -115,14 +110,6 @@ struct CurlFtpClient::Request {
     std::vector<std::string> commands;   // sent in the folder, after the store
 };
 
-// A file's bytes under a temporary name, and how far that went.
-struct CurlFtpClient::Temporary {
-    enum class Fault { None, NameRefused, SizeUnconfirmed, Other };
-    std::string name;
-    FtpResult result;   // Done once the server confirmed that the bytes stand there whole
-    Fault fault = Fault::None;
-};
-
 CurlFtpClient::CurlFtpClient(const FtpAccount& account, int waitSeconds,
                              const std::atomic<bool>* abandon, CancelSignal* cancel)
     : account_(account), waitSeconds_(waitSeconds > 0 ? waitSeconds : 1),
@@ -132,16 +119,6 @@ CurlFtpClient::CurlFtpClient(const FtpAccount& account, int waitSeconds,
 }
 
 CurlFtpClient::~CurlFtpClient() = default;
-
-wxString CurlFtpClient::TemporaryName(const wxString& name)
-{
-    return wxS(".") + VisibleTemporaryName(name);
-}
-
-wxString CurlFtpClient::VisibleTemporaryName(const wxString& name)
-{
-    return name + wxS(".heliovane");
-}
 
 FtpResult CurlFtpClient::Connect()
 {
@@ -192,133 +169,54 @@ FtpResult CurlFtpClient::Store(const wxString& name, const std::string& bytes)
         result.why = Text("kein Zielverzeichnis");
         return result;
     }
-    // The old file stands until the new content is whole under a
-    // temporary name beside it.
-    const Temporary temporary = StoreTemporary(name, bytes);
-    if (!temporary.result.Done())
-        return temporary.result;
-    if (traits_.inPlace) {
-        FtpResult earlier = temporary.result;
-        earlier.outcome = FtpOutcome::Refused;
-        return ReplaceInPlace(target, temporary, bytes, earlier);
-    }
-    return Rename(target, temporary, bytes);
+    return ReplaceFile(*this, traits_, cancel_, name, bytes);
 }
 
-// Stores bytes under the temporary name and has the server confirm their
-// size there: the hidden name first; where the server refuses that name as
-// such (553) or tells no size for it, the visible one, unless the user
-// stopped the upload meanwhile.
-CurlFtpClient::Temporary CurlFtpClient::StoreTemporary(const wxString& name,
-                                                       const std::string& bytes)
+StoreReport CurlFtpClient::Put(const std::string& name, const std::string& bytes)
 {
-    using Fault = Temporary::Fault;
-    if (!traits_.visibleTemporary) {
-        Temporary hidden = StoreAndConfirm(Utf8(TemporaryName(name)), bytes);
-        if (hidden.fault != Fault::NameRefused && hidden.fault != Fault::SizeUnconfirmed)
-            return hidden;
-        if (CancelAsked()) {
-            hidden.result = Stopped(hidden.result);
-            return hidden;
-        }
-    }
-    Temporary visible = StoreAndConfirm(Utf8(VisibleTemporaryName(name)), bytes);
-    if (visible.result.Done())
-        traits_.visibleTemporary = true;
-    return visible;
-}
-
-// Bytes under the name, Done only once the server told their whole size
-// there; otherwise what part of them stands there goes.
-CurlFtpClient::Temporary CurlFtpClient::StoreAndConfirm(const std::string& name,
-                                                        const std::string& bytes)
-{
-    using Fault = Temporary::Fault;
-    Temporary temporary;
-    temporary.name = name;
     Request send;
     send.name = name;
     send.upload = &bytes;
     if (!traits_.noSizeCommand)
         send.commands = {"*SIZE " + name};
-    temporary.result = Run(send);
-    temporary.result.replies = dialogue_->RepliesTo("STOR");
-    if (temporary.result.outcome == FtpOutcome::Lost)
-        return temporary;
-    if (!temporary.result.Done()) {
-        temporary.fault = dialogue_->CodeOf("STOR") == 553 ? Fault::NameRefused : Fault::Other;
-        Remove(name);   // a part of it, or an earlier upload's
-        return temporary;
-    }
-    const long long size = StoredSize(name, temporary.result);
-    if (temporary.result.outcome == FtpOutcome::Lost ||
-        (size >= 0 && static_cast<unsigned long long>(size) == bytes.size()))
-        return temporary;
-    if (size < 0) {
-        temporary.fault = Fault::SizeUnconfirmed;
-        temporary.result.outcome = FtpOutcome::Refused;
-        temporary.result.why = Text("Größe auf dem Server unbestätigt, Datei nicht überschrieben");
-    } else {
-        temporary.fault = Fault::Other;
-        WrongSize(size, bytes.size(), temporary.result);
-    }
-    Remove(name);
-    return temporary;
+    StoreReport stored;
+    stored.result = Run(send);
+    stored.result.replies = dialogue_->RepliesTo("STOR");
+    stored.code = dialogue_->CodeOf("STOR");
+    // Sent and not refused at once: the server may have opened the file
+    // (the command goes only once the data connection stands).
+    const wxArrayString& replies = stored.result.replies;
+    stored.began = dialogue_->Asked("STOR") && (replies.empty() || ReplyCode(Utf8(replies[0])) < 400);
+    if (stored.result.Done())
+        stored.size = StoredSize(name, stored.result);
+    return stored;
 }
 
-FtpResult CurlFtpClient::Rename(const std::string& target, const Temporary& temporary,
-                                const std::string& bytes)
+long long CurlFtpClient::SizeOf(const std::string& name, FtpResult& result)
 {
-    FtpResult failed = temporary.result;
-    failed.outcome = FtpOutcome::Refused;
-    failed.why = Text("Umbenennen abgelehnt");
-    bool deleteFirst = traits_.deleteBeforeRename;
-    for (bool retried = false;; retried = true) {
-        FtpResult result = RunRename(temporary.name, target, deleteFirst);
-        if (result.outcome == FtpOutcome::Lost && deleteFirst)
-            result = Repair(target, temporary, bytes, result);
-        if (result.Done() && deleteFirst)
-            traits_.deleteBeforeRename = true;
-        if (result.outcome != FtpOutcome::Refused) {
-            result.replies = temporary.result.replies;
-            return result;
+    if (!traits_.noSizeCommand) {
+        // Servers refuse SIZE in ASCII mode, which a new login starts in.
+        Request ask;
+        ask.commands = {"*TYPE I", "*SIZE " + name};
+        const FtpResult asked = Run(ask);
+        if (asked.outcome == FtpOutcome::Lost) {
+            result = asked;
+            return -1;
         }
-        AddRefusals(failed);
-        const std::string refusal = dialogue_->LastReply();
-        if (dialogue_->CodeOf("DELE") / 100 == 2)   // the name must not stay without a file
-            return Overwrite(target, temporary, bytes, failed);
-        if (Transient(refusal)) {
-            Remove(temporary.name);
-            return failed;
-        }
-        if (!retried && dialogue_->CodeOf("RNFR") != 350) {
-            // The server renames nothing here: files go in under their own
-            // names, each after its temporary showed that the server keeps it
-            // whole.
-            traits_.inPlace = !traits_.renamed;
-            return ReplaceInPlace(target, temporary, bytes, failed);
-        }
-        // Refused for the name itself (a filter on names, say): the old file
-        // stands, and the new content may go in under the name directly.
-        if (deleteFirst || !SaysTargetExists(refusal))
-            return ReplaceInPlace(target, temporary, bytes, failed);
-        // The server will not rename over the old file: it is deleted just
-        // before, for this file and, once that works, for every later one.
-        deleteFirst = true;
     }
+    return StoredSize(name, result);
 }
 
 // RNFR and RNTO, after a delete of the target (which may fail) when asked:
 // in the path form the server takes, or in both while that is not known.
-FtpResult CurlFtpClient::RunRename(const std::string& from, const std::string& to,
-                                   bool deleteFirst)
+FtpResult CurlFtpClient::Rename(const std::string& from, const std::string& to, bool freeFirst)
 {
     FtpResult result;
     for (const PathForm form : {PathForm::Absolute, PathForm::Relative}) {
         if (traits_.pathForm != PathForm::Unknown && form != traits_.pathForm)
             continue;
         Request rename;
-        if (deleteFirst)
+        if (freeFirst)
             rename.commands.push_back("*DELE " + PathIn(form, to));
         rename.commands.push_back("RNFR " + PathIn(form, from));
         rename.commands.push_back("RNTO " + PathIn(form, to));
@@ -328,7 +226,6 @@ FtpResult CurlFtpClient::RunRename(const std::string& from, const std::string& t
         if (result.Done() || dialogue_->CodeOf("RNFR") == 350 ||
             dialogue_->CodeOf("DELE") / 100 == 2) {
             traits_.pathForm = form;   // the server takes names in this form
-            traits_.renamed = traits_.renamed || result.Done();
             return result;
         }
         // A transient refusal says nothing about the form.
@@ -339,114 +236,39 @@ FtpResult CurlFtpClient::RunRename(const std::string& from, const std::string& t
     return result;
 }
 
-// The temporary showed that the server keeps the whole file: its room is
-// freed and the bytes go in under the name itself, unless the user stopped
-// the upload meanwhile (the live file then stays as it was).
-FtpResult CurlFtpClient::ReplaceInPlace(const std::string& target, const Temporary& temporary,
-                                        const std::string& bytes, const FtpResult& failed)
+// In the form the server takes, or in both while that is not known: the
+// second only where the first was refused.
+bool CurlFtpClient::Delete(const std::string& name)
 {
-    if (CancelAsked()) {
-        Remove(temporary.name);
-        return Stopped(failed);
+    for (const PathForm form : {PathForm::Absolute, PathForm::Relative}) {
+        if (traits_.pathForm != PathForm::Unknown && form != traits_.pathForm)
+            continue;
+        Request remove;
+        remove.commands = {"*DELE " + PathIn(form, name)};
+        if (Run(remove).outcome == FtpOutcome::Lost)
+            return false;
+        if (dialogue_->CodeOf("DELE") / 100 == 2)
+            return true;
     }
-    return Overwrite(target, temporary, bytes, failed);
+    return false;
 }
 
-// A store under the name itself, repaired where the line drops meanwhile.
-FtpResult CurlFtpClient::Overwrite(const std::string& target, const Temporary& temporary,
-                                   const std::string& bytes, const FtpResult& earlier)
-{
-    const FtpResult result = StoreUnderName(target, temporary.name, bytes, earlier);
-    return result.outcome == FtpOutcome::Lost ? Repair(target, temporary, bytes, result) : result;
-}
-
-FtpResult CurlFtpClient::StoreUnderName(const std::string& target, const std::string& temporary,
-                                        const std::string& bytes, const FtpResult& earlier)
-{
-    Remove(temporary);
-    Request send;
-    send.name = target;
-    send.upload = &bytes;
-    if (!traits_.noSizeCommand)
-        send.commands = {"*SIZE " + target};
-    FtpResult result = Run(send);
-    result.inPlace = true;
-    result.replies = earlier.replies;
-    for (const wxString& reply : dialogue_->RepliesTo("STOR"))
-        result.replies.Add(reply);
-    if (result.outcome == FtpOutcome::Refused && !earlier.why.empty())
-        result.why = earlier.why;   // what made the plain store necessary
-    if (!result.Done())
-        return result;
-    const long long size = StoredSize(target, result);
-    if (result.outcome == FtpOutcome::Lost)
-        return result;
-    if (size >= 0 && static_cast<unsigned long long>(size) != bytes.size())
-        WrongSize(size, bytes.size(), result);
-    return result;
-}
-
-// The line dropped after the old file was deleted or opened for writing: one
-// new login, then what is still needed to put the new content under the
-// name. Where that fails too, the file is missing on the server until the
-// next upload, why says so, and the connection is given up.
-FtpResult CurlFtpClient::Repair(const std::string& target, const Temporary& temporary,
-                                const std::string& bytes, const FtpResult& lost)
-{
-    FtpResult result = Reconnect() ? PutBack(target, temporary, bytes, lost) : lost;
-    if (!result.Done()) {
-        result.outcome = FtpOutcome::Lost;
-        result.why += Text("; die Datei fehlt auf dem Server bis zur nächsten Übertragung");
-        Disconnect();
-    }
-    return result;
-}
-
-// The rename of the temporary where it still stands whole; nothing where the
-// name holds the whole new size already (the line dropped after the rename
-// or the store); else a store under the name.
-FtpResult CurlFtpClient::PutBack(const std::string& target, const Temporary& temporary,
-                                 const std::string& bytes, const FtpResult& earlier)
-{
-    FtpResult result;
-    result.outcome = FtpOutcome::Done;
-    if (StandsWhole(temporary.name, bytes, result)) {
-        result = RunRename(temporary.name, target, true);
-        if (result.outcome != FtpOutcome::Refused)
-            return result;
-    } else if (result.Done() && StandsWhole(target, bytes, result)) {
-        return result;
-    }
-    if (result.outcome == FtpOutcome::Lost)
-        return result;
-    return StoreUnderName(target, temporary.name, bytes, earlier);
-}
-
-// Logs in again after a lost connection and changes into the folder.
-bool CurlFtpClient::Reconnect()
+FtpResult CurlFtpClient::LogInAgain()
 {
     lost_ = false;
-    haveFolder_ = Run(Request{}).Done();
-    return haveFolder_;
+    FtpResult result = Run(Request{});
+    haveFolder_ = result.Done();
+    const wxString refusal = dialogue_->LastRefusal();
+    if (!result.Done() && !refusal.empty())
+        result.why = refusal;   // a limit on logins per address, say
+    return result;
 }
 
-// Whether the server tells the whole size of bytes for name. A connection
-// lost meanwhile makes result Lost.
-bool CurlFtpClient::StandsWhole(const std::string& name, const std::string& bytes,
-                                FtpResult& result)
+void CurlFtpClient::GiveUp()
 {
-    if (!traits_.noSizeCommand) {
-        // Servers refuse SIZE in ASCII mode, which a new login starts in.
-        Request ask;
-        ask.commands = {"*TYPE I", "*SIZE " + name};
-        const FtpResult asked = Run(ask);
-        if (asked.outcome == FtpOutcome::Lost) {
-            result = asked;
-            return false;
-        }
-    }
-    const long long size = StoredSize(name, result);
-    return size >= 0 && static_cast<unsigned long long>(size) == bytes.size();
+    transfer_->Drop();
+    lost_ = true;
+    haveFolder_ = false;
 }
 
 // The size of a file just stored, as the server tells it: the SIZE asked
@@ -473,38 +295,6 @@ long long CurlFtpClient::StoredSize(const std::string& name, FtpResult& result)
         return -1;
     }
     return listed.Done() ? ListedSize(listing, name) : -1;
-}
-
-// Deletes that may fail (the file may not be there): in the form the server
-// takes, or in both while that is not known yet.
-void CurlFtpClient::Remove(const std::string& name)
-{
-    Request remove;
-    for (const PathForm form : {PathForm::Absolute, PathForm::Relative})
-        if (traits_.pathForm == PathForm::Unknown || form == traits_.pathForm)
-            remove.commands.push_back("*DELE " + PathIn(form, name));
-    Run(remove);
-}
-
-FtpResult CurlFtpClient::Stopped(FtpResult result)
-{
-    result.outcome = FtpOutcome::Cancelled;
-    result.why = Text("abgebrochen");
-    return result;
-}
-
-void CurlFtpClient::WrongSize(long long told, size_t sent, FtpResult& result)
-{
-    result.outcome = FtpOutcome::Refused;
-    result.why = wxString::Format(Text("auf dem Server %lld statt %zu Bytes"), told, sent);
-}
-
-void CurlFtpClient::AddRefusals(FtpResult& result) const
-{
-    for (const char* verb : {"DELE", "RNFR", "RNTO"})
-        for (const wxString& reply : dialogue_->RepliesTo(verb))
-            if (ReplyCode(Utf8(reply)) >= 400)
-                result.replies.Add(reply);
 }
 
 std::string CurlFtpClient::PathIn(PathForm form, const std::string& name) const
@@ -580,15 +370,8 @@ FtpResult CurlFtpClient::Run(const Request& request)
         std::chrono::seconds(waits * waitSeconds_ + bytes / kSlowestBytesPerSecond);
     Judge(transfer_->Perform(limit).code, result);
     if (result.outcome == FtpOutcome::Lost)
-        Disconnect();
+        GiveUp();
     return result;
-}
-
-void CurlFtpClient::Disconnect()
-{
-    transfer_->Drop();
-    lost_ = true;
-    haveFolder_ = false;
 }
 
 void CurlFtpClient::SetOptions(const Request& request) const

@@ -26,7 +26,8 @@ struct FtpResult {
     FtpOutcome outcome = FtpOutcome::Lost;
     wxArrayString replies;   // the server's replies worth logging, in order
     wxString why;            // what went wrong, for the log; empty when done
-    bool inPlace = false;    // stored under its own name, without a temporary one
+    bool inPlace = false;    // the content went in by a store under its own name
+    bool repaired = false;   // the line dropped on the way, and a new login put it in place
 
     bool Done() const { return outcome == FtpOutcome::Done; }
 };
@@ -48,9 +49,10 @@ public:
     // was before, except where the server takes files only under their own
     // names (inPlace): there it is written as a plain store writes it, and
     // only once the server showed that it keeps a whole file of that size.
-    // A connection lost after the old file was deleted or opened for writing
-    // is repaired once; where that fails, why says the file is missing.
-    // Replies are the store command's (start and completion), after any
-    // refusal that led to the plain store.
+    // Done only where the server showed the new content under the name. A
+    // connection lost after the old file was deleted or opened for writing
+    // is repaired once; where that fails, why says what stands under the
+    // name and where the new content waits. Replies are the store command's
+    // (start and completion), after any refusal that led to the plain store.
     virtual FtpResult Store(const wxString& name, const std::string& bytes) = 0;
 };

@@ -61,6 +61,11 @@ long long ListedSize(const std::string& listing, const std::string& name)
     return lines == 1 ? size : -1;
 }
 
+bool Transient(const std::string& reply)
+{
+    return ReplyCode(reply) / 100 == 4;
+}
+
 bool SaysTargetExists(const std::string& reply)
 {
     std::string lower = reply;

@@ -22,6 +22,10 @@ long long SizeInReply(const std::string& reply);
 // -1 when no single line says.
 long long ListedSize(const std::string& listing, const std::string& name);
 
+// Whether a reply is a transient refusal (4xx): the same request may work
+// later, so it says nothing about what the server allows.
+bool Transient(const std::string& reply);
+
 // Whether a refusal says that its target exists already ("550 Cannot create
 // a file when that file already exists."), in any case.
 bool SaysTargetExists(const std::string& reply);
@@ -61,6 +65,8 @@ public:
     bool Oversized() const { return oversized_; }
     // The verb of the last command sent.
     std::string LastVerb() const;
+    // Whether a command with this verb was sent, answered or not.
+    bool Asked(const std::string& verb) const { return Last(verb) != nullptr; }
 
 private:
     struct Exchange {

@@ -148,6 +148,8 @@ bool Store(Session& session, const wxString& name, const std::string& bytes, Pas
                           "mit Umbenennen möglich)\n"));
         session.toldInPlace = true;
     }
+    if (result.repaired && result.Done())
+        reporter.Log(Text("FTP:Verbindung wiederhergestellt, Datei ") + name + Text(" übertragen\n"));
     if (!result.Done())
         reporter.Log(wxS("FTP:Datei ") + name + Text(" nicht übertragen (") + result.why +
                      wxS(")\n"));
@@ -293,7 +295,7 @@ UploadOutcome MakeBackup(Session& session, Settings& s, const wxDateTime& now,
         s.LastBackup = now;
         if (siteOk)
             reporter.Status(wxS("Backup beendet"));
-        reporter.Log(wxS("Backup beendet"));
+        reporter.Log(wxS("Backup beendet\n"));
         return outcome;
     }
     if (pass.failed > 0 && !pass.lost)

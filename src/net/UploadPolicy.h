@@ -35,7 +35,8 @@ using WorkbookCheck = std::function<bool(const wxString& path)>;
 // good backup, and a failed file by a cancel. LastBackup moves on (to now)
 // only when the backup went through in full, every workbook loading. Where
 // the server takes files only under their own names (FtpResult::inPlace),
-// the log says so once. A refused login logs the server's reply.
+// the log says so once; a file that a new login put in place after a dropped
+// line, once for that file. A refused login logs the server's reply.
 UploadOutcome UploadSiteAndBackup(Settings& settings, const wxDateTime& now, Reporter& reporter,
                                   CancelSignal& cancel, FtpClient& client,
                                   const WorkbookCheck& workbookLoads);

@@ -222,71 +222,105 @@ TEST_F(FtpUploadCommand, ACancelledUploadSaysSoAndLeavesTheBackupDue)
     EXPECT_FALSE(wxFileName::FileExists(Path(wxS("server/site/SDT_01.xls"))));
 }
 
-// Closing during a store cancels the upload as Escape does: the file in
-// flight ends safe, no further file and no backup follow, and the program
-// ends by itself within one reply bound for each command still to be
-// answered (here 2 s a reply; 30 s is the bound), with the settings saved
-// and LastBackup as it was. A window destroyed under a running upload (as at
-// a program's end) first stops the upload's thread, which then calls
-// nothing of it.
-TEST_F(FtpUploadCommand, ACloseDuringAStoreCancelsTheUploadAndTheProgramEnds)
+// Closing during an upload cancels it as Escape does: the file in flight
+// ends safe, no further file and no backup follow, and the program ends by
+// itself within one reply bound for each command still to be answered (here
+// 2 s a reply; 30 s is the bound), with the settings saved and LastBackup as
+// it was. A close that meets a line dropped in a store under the file's own
+// name waits for the one new login that stores the file whole, which asks
+// nothing about the temporary it had removed.
+TEST_F(FtpUploadCommand, ACloseDuringAnUploadCancelsItAndTheProgramEnds)
+{
+    const struct {
+        const char* mode;
+        const char* closeAt;   // the window is closed once the server's log shows this
+        bool repaired;         // the line dropped in a.html's store under its own name
+    } cases[] = {
+        {"slow-replies-2", "<- STOR ", false},
+        {"store-only-drop-in-place+slow-replies-2", "dropped in place", true},
+    };
+    const std::string page(70000, 'p');   // past the 64 kB at which the line drops
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        wxFileName::Rmdir(Path(wxS("server")), wxPATH_RMDIR_RECURSIVE);
+        const auto server = StartOddServerWithBackupDue(c.mode, {"a.html", "index.html"});
+        ASSERT_TRUE(server->Ok());
+        std::ofstream(static_cast<const char*>(Path(wxS("out/a.html")).fn_str())) << page;
+        for (const char* name : {"a.html", "index.html"})
+            std::ofstream(static_cast<const char*>(Path(wxS("server/site/") + wxString::FromAscii(name)).fn_str()))
+                << "old " << name;
+        MainFrame& f = Frame();
+        f.timer.Stop();
+        bool destroyed = false;
+        f.Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == &f)
+                destroyed = true;
+            event.Skip();
+        });
+        // The log as the last close request, the one after the upload, finds it.
+        wxString log;
+        f.Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+            log = f.WxMemoLog->GetValue();
+            event.Skip();
+        });
+        f.PostCommand(ID_FTP_UPLOAD);
+        ASSERT_TRUE(RunLoopUntil(
+            [&] { return ReadFile(Path(wxS("ftp.log"))).Contains(wxString::FromAscii(c.closeAt)); },
+            [] {}, 120));
+
+        using Clock = std::chrono::steady_clock;
+        const auto closed = Clock::now();
+        f.Close();
+        EXPECT_FALSE(f.IsBeingDeleted()) << "the file in flight ends first";
+        EXPECT_TRUE(RunLoopUntil([&] { return destroyed; }, [] {}, 120));
+        const long long ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closed).count();
+        std::printf("[ close    ] %s: the window went %lld ms after the close, at 2 s a reply\n",
+                    c.mode, ms);
+        EXPECT_LT(ms, 30000);
+        frame = nullptr;
+        Settle();
+
+        EXPECT_NE(log.Find(U8("Das Programm wird geschlossen: die Übertragung wird abgebrochen, sobald die "
+                              "laufende Datei sicher ist.\n")),
+                  wxNOT_FOUND)
+            << log;
+        EXPECT_TRUE(log.EndsWith(U8("FTP:Übertragung abgebrochen\nFTP:Backup nicht gemacht, es bleibt fällig\n")))
+            << log;
+        EXPECT_EQ(log.Find(wxS("beendet")), wxNOT_FOUND) << log;
+        const std::string a = Bytes(Path(wxS("server/site/a.html")));
+        EXPECT_TRUE(a == page || (a == "old a.html" && !c.repaired)) << a.size() << " bytes";
+        EXPECT_EQ(log.Find(U8("FTP:Verbindung wiederhergestellt, Datei a.html übertragen\n")) != wxNOT_FOUND,
+                  c.repaired)
+            << log;
+        EXPECT_EQ(Bytes(Path(wxS("server/site/index.html"))), "old index.html") << "no further file";
+        EXPECT_FALSE(wxFileName::FileExists(Path(wxS("server/site/SDT_01.xls")))) << "no backup";
+        EXPECT_NE(ReadFile(settingsFile).Find(wxS("LastBackup=01.01.2009 10:00")), wxNOT_FOUND)
+            << ReadFile(settingsFile);
+        if (c.repaired) {
+            // The repair asks nothing about the temporary it removed before the store.
+            const wxString serverLog = ReadFile(Path(wxS("ftp.log")));
+            const wxString afterDrop =
+                serverLog.Mid(static_cast<size_t>(serverLog.Find(wxS("dropped in place"))));
+            for (const char* asked : {"<- SIZE .a.html", "<- LIST .a.html", "<- DELE"})
+                EXPECT_EQ(afterDrop.Find(wxString::FromAscii(asked)), wxNOT_FOUND) << afterDrop;
+        }
+    }
+}
+
+// A window destroyed under a running upload (as at a program's end) first
+// stops the upload's thread, which then calls nothing of it.
+TEST_F(FtpUploadCommand, AWindowDestroyedUnderARunningUploadStopsItsThreadFirst)
 {
     const auto server = StartOddServerWithBackupDue("slow-replies-2", {"a.html", "index.html"});
     ASSERT_TRUE(server->Ok());
-    for (const char* name : {"a.html", "index.html"})
-        std::ofstream(static_cast<const char*>(Path(wxS("server/site/") + wxString::FromAscii(name)).fn_str()))
-            << "old " << name;
     MainFrame& f = Frame();
-    f.timer.Stop();
-    bool destroyed = false;
-    f.Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == &f)
-            destroyed = true;
-        event.Skip();
-    });
-    // The log as the last close request, the one after the upload, finds it.
-    wxString log;
-    f.Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
-        log = f.WxMemoLog->GetValue();
-        event.Skip();
-    });
     f.PostCommand(ID_FTP_UPLOAD);
-    ASSERT_TRUE(RunLoopUntil([&] { return ReadFile(Path(wxS("ftp.log"))).Contains(wxS("<- STOR ")); },
-                             [] {}, 120));
-
-    using Clock = std::chrono::steady_clock;
-    const auto closed = Clock::now();
-    f.Close();
-    EXPECT_FALSE(f.IsBeingDeleted()) << "the file in flight ends first";
-    EXPECT_TRUE(RunLoopUntil([&] { return destroyed; }, [] {}, 120));
-    const long long ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closed).count();
-    std::printf("[ close    ] the window went %lld ms after the close, at 2 s a reply\n", ms);
-    EXPECT_LT(ms, 30000);
-    frame = nullptr;
-    Settle();
-
-    EXPECT_NE(log.Find(U8("Das Programm wird geschlossen: die Übertragung wird abgebrochen, sobald die "
-                          "laufende Datei sicher ist.\n")),
-              wxNOT_FOUND)
-        << log;
-    EXPECT_TRUE(log.EndsWith(U8("FTP:Übertragung abgebrochen\nFTP:Backup nicht gemacht, es bleibt fällig\n")))
-        << log;
-    EXPECT_EQ(log.Find(wxS("beendet")), wxNOT_FOUND) << log;
-    const std::string a = Bytes(Path(wxS("server/site/a.html")));
-    EXPECT_TRUE(a == "old a.html" || a == "a.html") << a;
-    EXPECT_EQ(Bytes(Path(wxS("server/site/index.html"))), "old index.html") << "no further file";
-    EXPECT_FALSE(wxFileName::FileExists(Path(wxS("server/site/SDT_01.xls")))) << "no backup";
-    EXPECT_NE(ReadFile(settingsFile).Find(wxS("LastBackup=01.01.2009 10:00")), wxNOT_FOUND)
-        << ReadFile(settingsFile);
-
-    MainFrame& second = Frame();
-    second.PostCommand(ID_FTP_UPLOAD);
     RunPending();
-    ASSERT_TRUE(second.runState.Busy());
-    const auto begin = Clock::now();
+    ASSERT_TRUE(f.runState.Busy());
+    const auto begin = std::chrono::steady_clock::now();
     DestroyFrame();
-    EXPECT_LT(Clock::now() - begin, std::chrono::seconds(60))
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(60))
         << "the upload's thread is stopped within a wait or two";
 }
 

@@ -1,7 +1,8 @@
 """An FTP server that misbehaves in one way, as real servers and the networks
 in front of them do. Every endless answer is bounded in count.
 
-usage: FtpUploadOddServer.py ROOT USER PASSWORD PORT MODE
+usage: FtpUploadOddServer.py ROOT USER PASSWORD PORT MODE[+slow-replies-SECONDS]
+(the suffix adds slow replies to another mode)
 modes:
   silent-on-file    never answers the store command of months.js
   silent-after-data takes the data of months.js and never confirms it
@@ -18,9 +19,15 @@ modes:
                     filters against scripts do
   no-rename-js-550  the same with 550, a code that may also mean the target
                     exists
+  no-rename-js-dead-pasv-once  as no-rename-js, and the first PASV after such
+                    a refusal names a port that nobody listens on
   store-only        an account that may store and list, not rename or delete
   store-only-drop-in-place  the same, dropping the connection once, after the
-                    first 64 kB of a file stored under its own name
+                    first 64 kB of a file stored under its own name (and
+                    logging "dropped in place")
+  store-only-drop-in-place-530  the same, then refusing every login (530), as
+                    a limit on logins per address that still counts the
+                    dropped one does
   no-dot-names      refuses names that begin with a dot (553)
   names-only        RNFR, RNTO and DELE take a name in the current folder,
                     no path
@@ -59,6 +66,10 @@ modes:
                     the first such delete is done, before its reply
   iis-drop-after-dele-for-good  as iis-drop-after-dele, and refuses every
                     login after the drop (421)
+  iis-rnto-450-stor-452  refuses a rename onto an existing file, as IIS does;
+                    after the first delete of a file that is no temporary,
+                    refuses the rename onto that name (450) and a store under
+                    it (452, no room)
   slow-replies-SECONDS  sends every reply SECONDS late, the greeting too
   421-greeting      greets with 421 and closes the connection
   421-on-rnto       answers the first RNTO with 421 and closes the connection
@@ -74,8 +85,9 @@ from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
-MODE = sys.argv[5]
-DELAY = float(MODE[len("slow-replies-"):]) if MODE.startswith("slow-replies-") else 0
+MODE, _, SLOW = sys.argv[5].partition("+")
+DELAY = next((float(m[len("slow-replies-"):]) for m in (MODE, SLOW)
+              if m.startswith("slow-replies-")), 0)
 RECEIVED = {}   # bytes received for a file, by its path, in keeps-1000 modes
 
 
@@ -104,6 +116,9 @@ class OddHandler(FTPHandler):
     refused_rnfrs = 0
     dropped = False      # the iis-drop modes drop the connection once
     last_deleted = None
+    dead_pasv_due = False
+    dead_pasv_given = False
+    no_room_for = None   # iis-rnto-450-stor-452: the name freed first
 
     def respond(self, resp, logfun=logging.debug):
         if DELAY:
@@ -139,6 +154,10 @@ class OddHandler(FTPHandler):
         if MODE == "tls-only":
             self.respond("530 Non-anonymous sessions must use encryption: use AUTH TLS.")
             return
+        if MODE == "store-only-drop-in-place-530" and DroppingInPlaceDTP.dropped:
+            self.respond("530 Sorry, the maximum number of clients (1) from your host are "
+                         "already connected.")
+            return
         super().ftp_USER(line)
 
     def ftp_LIST(self, path):
@@ -168,6 +187,9 @@ class OddHandler(FTPHandler):
 
     def ftp_DELE(self, path):
         deleted = super().ftp_DELE(path)
+        if (MODE == "iis-rnto-450-stor-452" and deleted and not path.endswith(".heliovane") and
+                OddHandler.no_room_for is None):
+            OddHandler.no_room_for = path
         if MODE.startswith("iis-drop") and deleted and not path.endswith(".heliovane"):
             OddHandler.last_deleted = path
             if MODE.startswith("iis-drop-after-dele") and not OddHandler.dropped:
@@ -196,6 +218,9 @@ class OddHandler(FTPHandler):
         if MODE == "no-dot-names" and os.path.basename(file).startswith("."):
             self.respond("553 Prohibited file name.")
             return None
+        if file == OddHandler.no_room_for:
+            self.respond("452 Insufficient storage space.")
+            return None
         if MODE == "slow-reply":
             self.ioloop.call_later(1, super().ftp_STOR, file, mode, _errback=self.handle_error)
             return None
@@ -207,7 +232,8 @@ class OddHandler(FTPHandler):
         return super().ftp_STOR(file, mode)
 
     def ftp_PASV(self, line):
-        if MODE == "dead-pasv":
+        if MODE == "dead-pasv" or OddHandler.dead_pasv_due:
+            OddHandler.dead_pasv_due = False
             port = free_port()
             self.respond("227 Entering passive mode (127,0,0,1,%d,%d)." % (port >> 8, port & 255))
             return
@@ -231,8 +257,12 @@ class OddHandler(FTPHandler):
             refusal = "550 %s: Forbidden filename" % os.path.basename(path)
         if MODE == "no-rename-over" and self.fs.lexists(path):
             refusal = "550 Cannot rename over an existing file."
-        if MODE == "no-rename-js" and path.endswith(".js"):
+        if MODE.startswith("no-rename-js") and MODE != "no-rename-js-550" and path.endswith(".js"):
             refusal = "553 Requested action not taken: file name not allowed."
+            if MODE == "no-rename-js-dead-pasv-once" and not OddHandler.dead_pasv_given:
+                OddHandler.dead_pasv_due = OddHandler.dead_pasv_given = True
+        if path == OddHandler.no_room_for:
+            refusal = "450 Requested file action not taken: file busy."
         if MODE == "no-rename-js-550" and path.endswith(".js"):
             refusal = "550 Not allowed: scripts are uploaded directly."
         if MODE == "no-dot-names" and os.path.basename(path).startswith("."):
@@ -262,6 +292,7 @@ class DroppingInPlaceDTP(DTPHandler):
         if (not DroppingInPlaceDTP.dropped and self.tot_bytes_received > 65536 and
                 not name.endswith(".heliovane") and not self.cmd_channel._closed):
             DroppingInPlaceDTP.dropped = True
+            logging.info("dropped in place")
             self.cmd_channel.close()
 
     handle_read_event = handle_read
@@ -338,7 +369,7 @@ def main():
     OddHandler.abstracted_fs = OddFS
     if MODE in ("drop-mid-file", "busy-rnfr"):
         OddHandler.dtp_handler = DroppingDTP
-    if MODE == "store-only-drop-in-place":
+    if MODE.startswith("store-only-drop-in-place"):
         OddHandler.dtp_handler = DroppingInPlaceDTP
     if MODE == "silent-after-data":
         OddHandler.dtp_handler = SilentAfterDataDTP

@@ -243,7 +243,7 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         const char* never;   // a command this server must not get
         const char* escapeAt = nullptr;   // Escape is pressed once the log shows this
         const char* says = nullptr;       // a line the log holds
-        const char* missing = nullptr;    // a file the server lost for good (says names it)
+        const char* spoiled = nullptr;    // a file the server lost or cut for good (says names it)
     } cases[] = {
         {"silent-on-file", false, false, true, false, nullptr},      // no reply to one store
         {"silent-after-data", false, false, true, false, nullptr},   // data taken, never confirmed
@@ -305,11 +305,35 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         // goes on.
         {"iis-drop-after-dele", true, true, false, false, nullptr},
         {"iis-drop-after-rnto", true, true, false, false, nullptr},
-        // No login after that drop: the log names the file that is missing.
+        // No login after that drop: the log names the file that is missing,
+        // the server's refusal, and where the new content waits.
         {"iis-drop-after-dele-for-good", false, false, true, false, nullptr, nullptr,
-         "FTP:Datei 2009.html nicht übertragen (Verbindung abgebrochen; die Datei fehlt auf dem "
-         "Server bis zur nächsten Übertragung)\n",
+         "FTP:Datei 2009.html nicht übertragen (Verbindung abgebrochen; keine neue Anmeldung: 421 "
+         "Too many connections (8) from this IP; die Datei fehlt auf dem Server bis zur nächsten "
+         "Übertragung, der neue Inhalt liegt vollständig unter .2009.html.heliovane)\n",
          "site/2009.html"},
+        // Deleted first, as IIS needs; then the rename refused (450) and the
+        // store under the name refused (452, no room): the name stays empty
+        // and the temporary whole, and the log says both.
+        {"iis-rnto-450-stor-452", false, true, true, false, nullptr, nullptr,
+         "FTP:Datei 2009.html nicht übertragen (Umbenennen abgelehnt; die Datei fehlt auf dem "
+         "Server bis zur nächsten Übertragung, der neue Inhalt liegt vollständig unter "
+         ".2009.html.heliovane)\n",
+         "site/2009.html"},
+        // The rename onto months.js refused for its name (553), then a dead
+        // data port at the store under the name, once. The old months.js has
+        // the new one's size, which proves nothing: a new login stores it.
+        {"no-rename-js-dead-pasv-once", true, true, false, true, "DELE /site/months.js", nullptr,
+         "FTP:Verbindung wiederhergestellt, Datei months.js übertragen\n"},
+        // The line drops in the chart's store under its own name, and every
+        // new login is refused (530): the chart stands cut, and the log says
+        // so, with the server's words.
+        {"store-only-drop-in-place-530", false, false, true, true, nullptr, nullptr,
+         "FTP:Datei big.png nicht übertragen (Verbindung abgebrochen; keine neue Anmeldung: 530 "
+         "Sorry, the maximum number of clients (1) from your host are already connected.; die "
+         "Datei ist auf dem Server unvollständig bis zur nächsten Übertragung, der neue Inhalt "
+         "liegt vollständig unter .big.png.heliovane)\n",
+         "site/big.png"},
         // No size told at all (no SIZE, no listing): nothing is replaced.
         {"no-size-no-list", false, false, false, false, "RNFR", nullptr,
          "FTP:Datei 2009.html nicht übertragen (Größe auf dem Server unbestätigt, Datei nicht "
@@ -331,9 +355,10 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
     Tree after = {{"site/big.png", chart}, {"site/a.html", "new page"},
                   {"backup/SDT_26.xls", Workbook(0)},
                   {"backup/Ertrag_M\xC3\xA4rz.xls", Workbook(1)}};
+    // Each old page the size of its new one: a size alone tells them not apart.
     for (const char* name : {"index.html", "months.js", "top12.html", "archiv.html", "css.css",
                              "200903.html", "200903.png", "2009.html", "2009.png", "banner.png"}) {
-        before["site/" + std::string(name)] = "old " + std::string(name);
+        before["site/" + std::string(name)] = "old " + std::string(name) + "\r\n";
         after["site/" + std::string(name)] = "new " + std::string(name) + "\r\n";
     }
     before["site/big.png"] = "old chart";
@@ -357,6 +382,43 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
             if (isTemporary(path))
                 found.push_back(path);
         return found;
+    };
+    // Every failed file's line says truly what stands under its name: nothing
+    // ("fehlt"), a cut file ("unvollständig"), or neither where its old or
+    // new content stands; and where it says that the new content waits under
+    // a temporary name, it does.
+    const auto failedFilesSayWhatStands = [&](const Tree& server) {
+        const wxString head = wxS("FTP:Datei ");
+        const wxString failed = U8(" nicht übertragen (");
+        const wxString waits = U8("der neue Inhalt liegt vollständig unter ");
+        for (const wxString& line : wxSplit(reporter.log, '\n', '\0')) {
+            if (!line.StartsWith(head) || !line.Contains(failed))
+                continue;
+            const size_t nameEnd = static_cast<size_t>(line.Find(failed));
+            const std::string name(line.Mid(head.length(), nameEnd - head.length()).utf8_str());
+            const std::string dir = after.count("site/" + name) ? "site/" : "backup/";
+            const std::string path = dir + name;
+            const auto old = before.find(path);
+            const auto now = server.find(path);
+            if (now == server.end()) {
+                if (old != before.end()) {
+                    EXPECT_TRUE(line.Contains(wxS("fehlt auf dem Server"))) << line;
+                }
+            } else if (now->second != after.at(path) &&
+                       (old == before.end() || now->second != old->second)) {
+                EXPECT_TRUE(line.Contains(U8("unvollständig"))) << line;
+            } else {
+                EXPECT_FALSE(line.Contains(U8("unvollständig"))) << line;
+                EXPECT_FALSE(line.Contains(U8("fehlt auf dem Server bis"))) << line;
+            }
+            if (line.Contains(waits)) {
+                const size_t at = static_cast<size_t>(line.Find(waits)) + waits.length();
+                const std::string temporary(line.Mid(at).BeforeLast(')').utf8_str());
+                EXPECT_EQ(server.count(dir + temporary) ? server.at(dir + temporary) : "(none)",
+                          after.at(path))
+                    << line;
+            }
+        }
     };
 
     for (const auto& c : cases) {
@@ -429,7 +491,7 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         }
         const Tree server = Server("");
         for (const auto& [path, bytes] : server) {
-            if (path.back() == '/' || isTemporary(path))
+            if (path.back() == '/' || isTemporary(path) || (c.spoiled && path == c.spoiled))
                 continue;
             const auto old = before.find(path);
             const bool wasThere = old != before.end() && bytes == old->second;
@@ -437,13 +499,14 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
                                                              << " bytes";
         }
         for (const auto& [path, bytes] : before) {
-            if (!c.missing || path != c.missing) {
+            if (!c.spoiled || path != c.spoiled) {
                 EXPECT_EQ(server.count(path), 1u) << path << " is gone";
             }
         }
         if (c.says) {
             EXPECT_TRUE(reporter.log.Contains(U8(c.says))) << reporter.log;
         }
+        failedFilesSayWhatStands(server);
         // "beendet" only where every file of its part is new on the server.
         const auto allNew = [&](const std::string& part) {
             for (const auto& [path, bytes] : after)
@@ -693,8 +756,9 @@ TEST_F(FtpUpload, AMissingInputDirectoryLeavesTheBackupDue)
 }
 
 // The server takes the file under its temporary name but will not rename it
-// over what stands there (a folder here): that file fails, the rest goes on,
-// and no temporary file is left behind.
+// over what stands there (a folder here), nor store over it: that file fails
+// (the log says that what stood stays), the rest goes on, and no temporary
+// file is left behind.
 TEST_F(FtpUpload, AFileTheServerRefusesIsAFailure)
 {
     StartServer();
@@ -707,7 +771,8 @@ TEST_F(FtpUpload, AFileTheServerRefusesIsAFailure)
     EXPECT_EQ(Server("/site"), (Tree{{"a.html", "a"}, {"index.html/", ""}, {"z.html", "z"}}));
     EXPECT_TRUE(reporter.log.Contains(U8("550 Is a directory.\n"
                                          "FTP:Datei index.html nicht übertragen (Umbenennen "
-                                         "abgelehnt)\nSchreibe Datei z.html\n")))
+                                         "abgelehnt; die Datei auf dem Server bleibt, wie sie "
+                                         "war)\nSchreibe Datei z.html\n")))
         << reporter.log;
     EXPECT_EQ(reporter.status, U8("Übertragung fehlgeschlagen"));
     EXPECT_TRUE(reporter.log.Contains(U8("1 Datei(en) nicht übertragen\n"))) << reporter.log;

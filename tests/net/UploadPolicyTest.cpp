@@ -175,7 +175,7 @@ TEST_F(UploadPolicy, SendsTheSiteThenTheDueBackupInNameOrder)
                                "FTP:Bereite Backup vor\n250 ok\n"
                                "Schreibe Datei SDT_01.xls\n226 ok\n"
                                "Schreibe Datei SDT_02.xls\n226 ok\n"
-                               "Backup beendet"));
+                               "Backup beendet\n"));
     EXPECT_EQ(reporter.statuses, (std::vector<wxString>{U8("Übertragung beendet"), wxS("Backup beendet")}));
     EXPECT_EQ(settings.LastBackup, kNow);
 }
@@ -218,12 +218,12 @@ TEST_F(UploadPolicy, TheStatusTellsTheWorstOutcome)
         const char* logEnd;
     } cases[] = {
         {"all good", [](Settings&, ScriptedFtpClient&) {}, true, "Backup beendet", true,
-         "Backup beendet"},
+         "Backup beendet\n"},
         {"no backup due", [](Settings& s, ScriptedFtpClient&) { s.Backup = false; }, true,
          "Übertragung beendet", false, "FTP:Übertragung beendet\n"},
         {"a site file refused, the backup good",
          [](Settings&, ScriptedFtpClient& c) { c.outcomeOf[wxS("b.png")] = FtpOutcome::Refused; },
-         false, "Übertragung fehlgeschlagen", true, "Backup beendet"},
+         false, "Übertragung fehlgeschlagen", true, "Backup beendet\n"},
         {"a workbook refused",
          [](Settings&, ScriptedFtpClient& c) { c.outcomeOf[wxS("SDT_01.xls")] = FtpOutcome::Refused; },
          false, "Backup fehlgeschlagen", false,
@@ -239,7 +239,7 @@ TEST_F(UploadPolicy, TheStatusTellsTheWorstOutcome)
          false, "Backup fehlgeschlagen", false,
          "FTP:Verbindung getrennt, keine weitere Datei übertragen\n"},
         {"no site folder", [](Settings& s, ScriptedFtpClient&) { s.Dir = wxS("missing"); }, false,
-         "Übertragung fehlgeschlagen", true, "Backup beendet"},
+         "Übertragung fehlgeschlagen", true, "Backup beendet\n"},
         {"no backup folder",
          [](Settings& s, ScriptedFtpClient&) { s.BackupDirFTP = wxS("missing"); }, false,
          "Backup fehlgeschlagen", false, "FTP:Verzeichnis /missing nicht erreichbar, kein Backup\n"},
