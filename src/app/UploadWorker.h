@@ -29,12 +29,12 @@ struct UploadEnd {
 // the window only through finished, on the window's thread. Nothing of the
 // thread touches the window directly. While it runs, Escape held down (read
 // on the window's thread every 100 ms) cancels, as Cancel does: the file in
-// flight ends safe (its whole temporary renamed into place, or the live file
-// left as it was), no further file starts and no backup is made, or the
-// backup stops between workbooks. Destroying the worker abandons a running
-// upload (no further file, the transfer in hand ends at its next return to
-// libcurl's loop) and waits for its thread, so no thread outlives it and
-// finished is not called then.
+// flight ends safe (its whole temporary renamed into place, a name freed or
+// cut by then filled, or the live file left as it was), no further file
+// starts and no backup is made, or the backup stops between workbooks.
+// Destroying the worker abandons a running upload (no further file, the
+// transfer in hand ends at its next return to libcurl's loop) and waits for
+// its thread, so no thread outlives it and finished is not called then.
 class UploadWorker {
 public:
     using Finished = std::function<void(const UploadEnd&)>;

@@ -28,7 +28,8 @@ struct FtpAccount {
 // its name. Names in RNFR, RNTO and DELE are absolute paths, or names in the
 // folder where the server refuses paths. A lost connection is closed, and
 // every later call is Lost, except that a file whose name was being freed or
-// written gets one new login that finishes it.
+// written gets one new login that finishes it. cancel, when given, is asked
+// between the steps of a file (see ReplaceFile).
 //
 // Two waits happen inside libcurl without a return to the caller: the
 // server's confirmation after a file's data and every command sent after it
