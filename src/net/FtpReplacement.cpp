@@ -80,7 +80,7 @@ private:
     bool temporaryDropped_ = false;    // its delete was sent (once per file)
     Under under_ = Under::Untouched;
     bool storedUnderName_ = false;     // the new content went in by a store under the name
-    bool repairing_ = false;
+    bool repairing_ = false;           // a repair leaves one line of its own, no replies
     wxArrayString replies_;            // the server's replies worth logging
 };
 
