@@ -115,27 +115,98 @@ void LogLoadFailure(const WorkbookTables& book, Reporter& reporter)
     reporter.Log(wxS("Grund: ") + FromUtf8OrCp1252(reason) + wxS("\n"));
 }
 
-// What one import has seen beyond the model: the days that its readable
-// workbooks gave, and whether a workbook could not be read.
-struct Coverage {
-    std::vector<bool> daysGiven;   // one per element of dayYields
-    bool dayFileFailed = false;
-    // The last day (DayKey) a day workbook that could not be read may hold.
-    long long lastDayOfFailedFiles = std::numeric_limits<long long>::min();
-    std::vector<wxString> powerFilesFailed;
+// A run of calendar days (DayKey), both ends included.
+struct DaySpan {
+    long long first = std::numeric_limits<long long>::min();
+    long long last = std::numeric_limits<long long>::max();
+    bool Holds(long long day) const { return first <= day && day <= last; }
+    bool Empty() const { return first > last; }
 };
 
-// The last day whose value the workbook at path may hold: what it holds was
-// written by its last change, so a day after that is one it cannot reach
-// yet. A day's grace for a clock that is off; today when the time of the
-// change cannot be told.
-long long LastDayItMayHold(const wxString& path, const wxDateTime& now)
+bool AnyHolds(const std::vector<DaySpan>& spans, long long day)
 {
-    const long long today = DayKey(now);
+    return std::any_of(spans.begin(), spans.end(), [&](const DaySpan& span) { return span.Holds(day); });
+}
+
+// A power workbook that could not be read, and the days it may hold.
+struct FailedPowerFile {
+    wxString name;
+    DaySpan days;
+};
+
+// What one import has seen beyond the model: the days that its readable
+// workbooks gave, and the workbooks that could not be read.
+struct Coverage {
+    std::vector<bool> daysGiven;   // one per element of dayYields
+    // The days each day workbook that could not be read may hold.
+    std::vector<DaySpan> dayFilesFailed;
+    std::vector<FailedPowerFile> powerFilesFailed;
+};
+
+// The year a two-digit year names: the last one up to now's that ends so.
+int FullYear(int twoDigits, const wxDateTime& now)
+{
+    return now.GetYear() - (now.GetYear() % 100 - twoDigits + 100) % 100;
+}
+
+// The number that the count characters of name from index from spell in
+// decimal digits; false when they are not all digits.
+bool DigitsOf(const wxString& name, size_t from, size_t count, int& number)
+{
+    const wxString digits = name.Mid(from, count);
+    unsigned long value = 0;
+    if (digits.length() != count ||
+        !std::all_of(digits.begin(), digits.end(), [](wxUniChar c) { return c >= '0' && c <= '9'; }) ||
+        !digits.ToULong(&value, 10))
+        return false;
+    number = static_cast<int>(value);
+    return true;
+}
+
+// The month the power workbook name holds, as year * 12 + month (0 =
+// January). False for a name without digits there.
+bool PowerFileMonth(const wxString& name, const wxDateTime& now, int& month)
+{
+    int yymm = 0;
+    if (!DigitsOf(name, kPowerFilePrefix.length(), 4, yymm))
+        return false;
+    month = FullYear(yymm / 100, now) * 12 + yymm % 100 - 1;
+    return true;
+}
+
+// The days a workbook's name says it holds: the year of SDT_YY, the month
+// of SDM_YYMM; any day for another name (a hand-made SDT_ma.xls).
+DaySpan DaysOfName(const wxString& name, const wxDateTime& now)
+{
+    DaySpan span;
+    int number = 0;
+    if (name.StartsWith(kDayFilePrefix) && DigitsOf(name, kDayFilePrefix.length(), 2, number)) {
+        const int year = FullYear(number, now);
+        span.first = DayKey(year, wxDateTime::Jan, 1);
+        span.last = DayKey(year, wxDateTime::Dec, 31);
+    } else if (name.StartsWith(kPowerFilePrefix) && PowerFileMonth(name, now, number)) {
+        const int year = number / 12;
+        const auto month = static_cast<wxDateTime::Month>(number % 12);
+        span.first = DayKey(year, month, 1);
+        span.last = DayKey(year, month, wxDateTime::GetNumberOfDays(month, year));
+    }
+    return span;
+}
+
+// The days the workbook name at path, which could not be read, may hold:
+// those its name tells, from the start date up to today. What it holds was
+// written by its last change, so that time ends the span, a day later for
+// a clock that is off; but only where it lies within the span: a time
+// before it is a wrong clock or a copy's old time, and tells nothing.
+DaySpan DaysItMayHold(const wxString& name, const wxString& path, const Settings& s, const wxDateTime& now)
+{
+    DaySpan span = DaysOfName(name, now);
+    span.first = std::max(span.first, DayKey(s.Inbetriebnahme));
+    span.last = std::min(span.last, DayKey(now));
     const wxDateTime changed = ModificationTime(path);
-    if (!changed.IsValid())
-        return today;
-    return std::min(today, DayKey(changed) + 1);
+    if (changed.IsValid() && DayKey(changed) >= span.first)
+        span.last = std::min(span.last, DayKey(changed) + 1);
+    return span;
 }
 
 // --- day yields ----------------------------------------------------------
@@ -285,7 +356,7 @@ void ReadInverterSheets(const WorkbookTables& book, const wxString& name, const 
 }
 
 // False when the power workbooks that follow must not be read.
-bool ReadPowerWorkbook(const wxString& dir, const wxString& name, const Settings& s,
+bool ReadPowerWorkbook(const wxString& dir, const wxString& name, const Settings& s, const wxDateTime& now,
                        YieldModel& model, Coverage& coverage, LoadRetry& retry, Reporter& reporter)
 {
     reporter.Log(wxS("Datei einlesen: ") + name + wxS("\n"));
@@ -294,7 +365,7 @@ bool ReadPowerWorkbook(const wxString& dir, const wxString& name, const Settings
     if (LoadWorkbook(path, book, retry) != Opened::Loaded) {
         reporter.Log(wxString::FromUTF8("Probelme beim Öffnen der Datei ") + name + wxS("\n"));
         LogLoadFailure(book, reporter);
-        coverage.powerFilesFailed.push_back(name);
+        coverage.powerFilesFailed.push_back({name, DaysItMayHold(name, path, s, now)});
         return true;
     }
     const SheetTable* sheet = TotalSheet(book, s);
@@ -316,24 +387,6 @@ bool ReadPowerWorkbook(const wxString& dir, const wxString& name, const Settings
     ReadPowerRows(*sheet, column, divisor, s, model.totalPoints);
     if (s.Expert && !s.SerienWR.empty())
         ReadInverterSheets(book, name, s, model, reporter);
-    return true;
-}
-
-// The month the power workbook name holds, as year * 12 + month (0 =
-// January). Its two-digit year is the last one up to now's that ends so.
-// False for a name without digits there.
-bool PowerFileMonth(const wxString& name, const wxDateTime& now, int& month)
-{
-    unsigned long yymm = 0;
-    const wxString digits = name.Mid(kPowerFilePrefix.length(), 4);
-    const bool numbered = digits.length() == 4 && std::all_of(digits.begin(), digits.end(), [](wxUniChar c) {
-        return c >= '0' && c <= '9';
-    });
-    if (!numbered || !digits.ToULong(&yymm, 10))
-        return false;
-    const int yy = static_cast<int>(yymm / 100);
-    const int year = now.GetYear() - (now.GetYear() % 100 - yy + 100) % 100;
-    month = year * 12 + static_cast<int>(yymm % 100) - 1;
     return true;
 }
 
@@ -371,78 +424,78 @@ void ReadPowerWorkbooks(wxDir& dir, const Settings& s, const wxDateTime& now, Yi
     for (const wxString& name : ListWorkbooks(dir, kPowerFilePrefix, kPowerFileNameLength)) {
         if (!WantedPowerWorkbook(name, s, now))
             continue;
-        if (!ReadPowerWorkbook(dir.GetName(), name, s, model, coverage, retry, reporter))
+        if (!ReadPowerWorkbook(dir.GetName(), name, s, now, model, coverage, retry, reporter))
             break;
     }
 }
 
 // --- what a workbook that could not be read leaves --------------------------
 
-// The days that no readable workbook gave take their values of the model
-// before the import (matched by date: the start date may have changed).
-// Those it had no value for are the model's days without values where a
-// workbook that could not be read may hold them; the others (today before
-// the export's first row of it, say) had no value to give yet. True when
-// a day took a value of before.
+// The days that a day workbook that could not be read may hold, and that
+// no readable one gave, take their values of the model before the import
+// (matched by date: the start date may have changed). Those it had no value
+// for are the model's days without values. Other days no workbook gave
+// (today before the export's first row of it, say) had no value to give
+// yet. True when a day took a value of before.
 bool KeepDays(const YieldModel& before, const Coverage& coverage, YieldModel& model)
 {
     bool kept = false;
     // The start day is never written: no workbook gives it.
     for (size_t i = 1; i < model.dayYields.size(); ++i) {
-        if (coverage.daysGiven[i])
-            continue;
         const long long day = model.firstDay + static_cast<long long>(i);
+        if (coverage.daysGiven[i] || !AnyHolds(coverage.dayFilesFailed, day))
+            continue;
         const long long j = day - before.firstDay;
         const bool had = j >= 0 && j < static_cast<long long>(before.dayYields.size()) &&
                          !std::binary_search(before.daysWithoutValues.begin(), before.daysWithoutValues.end(), day);
         if (had)
             model.dayYields[i] = before.dayYields[static_cast<size_t>(j)];
-        else if (day <= coverage.lastDayOfFailedFiles)
+        else
             model.daysWithoutValues.push_back(day);
         kept = kept || had;
     }
     return kept;
 }
 
-// The days without a reading in list take the readings they had in before.
-// True when there were any.
-bool KeepReadings(const PointArray& before, PointArray& list)
+// The days of spans without a reading in list take the readings they had
+// in before. True when there were any.
+bool KeepReadings(const PointArray& before, const std::vector<DaySpan>& spans, PointArray& list)
 {
     std::unordered_set<long long> days;
     for (const Point& p : list)
         days.insert(DayKey(p.when));
     const size_t read = list.size();
     for (const Point& p : before) {
-        if (days.count(DayKey(p.when)) == 0)
+        const long long day = DayKey(p.when);
+        if (days.count(day) == 0 && AnyHolds(spans, day))
             list.push_back(p);
     }
     return list.size() > read;
 }
 
-bool KeepAllReadings(const YieldModel& before, YieldModel& model)
+// The readings of the days the power workbooks that could not be read may
+// hold, as far as no readable one gave them.
+bool KeepAllReadings(const YieldModel& before, const Coverage& coverage, YieldModel& model)
 {
-    bool kept = KeepReadings(before.totalPoints, model.totalPoints);
+    std::vector<DaySpan> spans;
+    for (const FailedPowerFile& file : coverage.powerFilesFailed)
+        spans.push_back(file.days);
+    bool kept = KeepReadings(before.totalPoints, spans, model.totalPoints);
     for (size_t k = 0; k < model.inverterPoints.size() && k < before.inverterPoints.size(); ++k)
-        kept = KeepReadings(before.inverterPoints[k], model.inverterPoints[k]) || kept;
+        kept = KeepReadings(before.inverterPoints[k], spans, model.inverterPoints[k]) || kept;
     return kept;
 }
 
-// The power workbooks that could not be read whose month has no readings,
-// not even kept ones; a name that tells no month, when none were kept at all.
-std::vector<wxString> PowerFilesWithoutReadings(const Coverage& coverage, const YieldModel& before,
-                                                const YieldModel& model, const wxDateTime& now)
+// The power workbooks that could not be read and may hold days that have
+// no readings at all, not even kept ones.
+std::vector<wxString> PowerFilesWithoutReadings(const Coverage& coverage, const YieldModel& model)
 {
     std::vector<wxString> without;
-    for (const wxString& name : coverage.powerFilesFailed) {
-        int month = 0;
-        const bool known = PowerFileMonth(name, now, month);
-        const bool read = known ? std::any_of(model.totalPoints.begin(), model.totalPoints.end(),
-                                              [&](const Point& p) {
-                                                  return p.when.GetYear() * 12 + p.when.GetMonth() == month;
-                                              })
-                                : !before.totalPoints.empty();
-        if (!read)
-            without.push_back(name);
+    for (const FailedPowerFile& file : coverage.powerFilesFailed) {
+        const bool read = std::any_of(model.totalPoints.begin(), model.totalPoints.end(),
+                                      [&](const Point& p) { return file.days.Holds(DayKey(p.when)); });
+        if (!file.days.Empty() && !read)
+            without.push_back(file.name);
     }
     return without;
 }
@@ -528,11 +581,9 @@ ImportResult ImportInto(const Settings& s, const YieldModel& before, YieldModel&
         if (result == DayFile::SeveralSheets)
             return ImportResult::Failed;
         anyRead = anyRead || result == DayFile::Read;
-        if (result == DayFile::Failed) {
-            coverage.dayFileFailed = true;
-            coverage.lastDayOfFailedFiles = std::max(
-                coverage.lastDayOfFailedFiles, LastDayItMayHold(wxFileName(s.InputDir, name).GetFullPath(), now));
-        }
+        if (result == DayFile::Failed)
+            coverage.dayFilesFailed.push_back(
+                DaysItMayHold(name, wxFileName(s.InputDir, name).GetFullPath(), s, now));
     }
     // Without a single day-yield file every day would read 0: that is no
     // report, and must not replace one.
@@ -543,7 +594,7 @@ ImportResult ImportInto(const Settings& s, const YieldModel& before, YieldModel&
     }
     // A workbook caught while it is written must not publish its days as 0.
     model.daysWithoutValues.clear();
-    bool kept = coverage.dayFileFailed && KeepDays(before, coverage, model);
+    bool kept = KeepDays(before, coverage, model);
     if (s.Top)
         UpdateTopDays(model, s.Inbetriebnahme, now);
 
@@ -551,8 +602,8 @@ ImportResult ImportInto(const Settings& s, const YieldModel& before, YieldModel&
     if (s.Daily) {
         ReadPowerWorkbooks(dir, s, now, model, coverage, retry, reporter);
         if (!coverage.powerFilesFailed.empty())
-            kept = KeepAllReadings(before, model) || kept;
-        powerFilesWithout = PowerFilesWithoutReadings(coverage, before, model, now);
+            kept = KeepAllReadings(before, coverage, model) || kept;
+        powerFilesWithout = PowerFilesWithoutReadings(coverage, model);
         // Today's value is its readings', whose gaps are the power files'.
         StoreTodayYield(s, now, model);
         auto& days = model.daysWithoutValues;
@@ -560,7 +611,7 @@ ImportResult ImportInto(const Settings& s, const YieldModel& before, YieldModel&
     }
     const wxString last = names.empty() ? wxString() : names.back();
     reporter.Status(last + wxS(" Einlesen fertig"));
-    if (!coverage.dayFileFailed && coverage.powerFilesFailed.empty())
+    if (coverage.dayFilesFailed.empty() && coverage.powerFilesFailed.empty())
         return ImportResult::Complete;
     LogWhatWasKept(model.daysWithoutValues, powerFilesWithout, kept, reporter);
     return model.daysWithoutValues.empty() && powerFilesWithout.empty() ? ImportResult::Incomplete

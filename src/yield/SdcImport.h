@@ -44,12 +44,14 @@ private:
 // Failed when the input directory cannot be opened, when no day-yield
 // workbook could be read, or when one holds more than one worksheet; the
 // model is then left exactly as it was. Incomplete when a workbook could
-// still not be read: the days it would have given (those no other workbook
-// gave now) keep the values and readings of the model before the import.
-// Gaps when the model before had no value for some of them (or no readings
-// for a power workbook's month). A day workbook may give the days up to the
-// day after its last change; a later one (today, before the export wrote
-// its row) is no day it could give. Only regular files are opened.
+// still not be read: the days it may hold (those no other workbook gave
+// now) keep the values and readings of the model before the import. Gaps
+// when the model before had no value for some of them (or no readings on
+// any day a power workbook may hold). A workbook may hold the days of the
+// year (SDT_YY) or month (SDM_YYMM) its name tells, any day for another
+// name, never one before the start date or after today, nor one after the
+// day after its last change where that change lies within its days (an
+// earlier time is a wrong clock or a copy's). Only regular files are opened.
 ImportResult ImportSdcWorkbooks(const Settings& settings, YieldModel& model, const wxDateTime& now,
                                 Reporter& reporter, LoadRetry& retry);
 

@@ -237,19 +237,19 @@ TEST_F(SdcImport, DayFileFailures)
         // The earlier import's values are of other dates: none to keep.
         {"a damaged workbook beside a good one",
          [](SdcImport& t) {
-             t.WriteText(wxS("SDT_06.xls"), "not a workbook");
-             t.Write(wxS("SDT_07.xls"), {DaySheet({{"2007-05-02", "3"}})});
+             t.WriteText(wxS("SDT_07.xls"), "not a workbook");
+             t.Write(wxS("SDT_ma.xls"), {DaySheet({{"2007-05-02", "3"}})});
          },
          ImportResult::Gaps,
-         wxS("Probelme mit der Datei SDT_06.xls\nGrund: Can't read Excel file header\nDatei einlesen: SDT_07.xls\n"), nullptr},
+         wxS("Probelme mit der Datei SDT_07.xls\nGrund: Can't read Excel file header\nDatei einlesen: SDT_ma.xls\n"), nullptr},
         // Gone between the listing and the read (a link to nothing stands in):
         // no time of its last change to tell, and no toolkit error about it.
         {"a day workbook gone before it was read",
          [](SdcImport& t) {
-             ASSERT_EQ(symlink((t.dir + wxS("/gone.xls")).fn_str(), t.Path(wxS("SDT_06.xls")).fn_str()), 0);
-             t.Write(wxS("SDT_07.xls"), {DaySheet({{"2007-05-02", "3"}})});
+             ASSERT_EQ(symlink((t.dir + wxS("/gone.xls")).fn_str(), t.Path(wxS("SDT_07.xls")).fn_str()), 0);
+             t.Write(wxS("SDT_ma.xls"), {DaySheet({{"2007-05-02", "3"}})});
          },
-         ImportResult::Gaps, wxS("SDT_06.xlsDatei nicht da\nDatei einlesen: SDT_07.xls\n"), nullptr},
+         ImportResult::Gaps, wxS("SDT_07.xlsDatei nicht da\nDatei einlesen: SDT_ma.xls\n"), nullptr},
         {"two worksheets stop the import",
          [](SdcImport& t) {
              t.Write(wxS("SDT_06.xls"), {DaySheet({{"2007-05-02", "3"}}), Sheet{"Blatt2", {{Text("x")}}}});
@@ -466,12 +466,13 @@ TEST_F(SdcMidWrite, DaysWithoutValuesStaySoUntilTheirWorkbookIsRead)
     EXPECT_TRUE(model.daysWithoutValues.empty());
 }
 
-// A day workbook that cannot be read may hold the days up to the day after
-// its last change, not those after: today, and the days after the last row
-// of the workbook that was read, are days no workbook reaches yet, not days
-// without values, unless the one that could not be read was changed since
-// (or by a clock ahead). The first import of a program run, with nothing to
-// keep from.
+// A workbook that cannot be read may hold only the days of its own span:
+// SDT_YY those of year YY, SDM_YYMM those of its month, none before the
+// start date or after today. Its time of change ends the span a day later
+// where it lies within it; an earlier one (a wrong clock, a copy) tells
+// nothing. Only days it may hold and nothing else gave are named, and only
+// then is the import's result Gaps, which holds the upload back. A later
+// run of the same situation (the timer's) says the same as the first.
 TEST_F(SdcImport, OnlyDaysAWorkbookThatCannotBeReadMayHoldAreWithoutValues)
 {
     settings.Inbetriebnahme = wxDateTime(1, wxDateTime::Jan, 2025);
@@ -487,24 +488,37 @@ TEST_F(SdcImport, OnlyDaysAWorkbookThatCannotBeReadMayHoldAreWithoutValues)
     Write(wxS("SDT_26.xls"), {DaySheet(rows(wxDateTime(1, wxDateTime::Jan, 2026), wxDateTime(31, wxDateTime::Dec, 2026)))});
     Write(wxS("SDT_27.xls"), {DaySheet(rows(wxDateTime(1, wxDateTime::Jan, 2027), wxDateTime(7, wxDateTime::Mar, 2027)))});
     retry.allowed = 0;
+    const wxString noEarlier = U8("Nicht jede Datei konnte gelesen werden, und kein früheres Einlesen gab ");
     const struct {
         const char* what;
-        const char* name;       // the workbook that cannot be read
+        const char* name;       // the workbook that cannot be read (SDM_: in daily mode)
         wxDateTime changed;     // its last change
-        const char* without;    // the days the log names; null: none
+        const char* without;    // what the log names as without values; null: nothing (the upload goes)
     } cases[] = {
-        {"an old one", "SDT_25.xls", wxDateTime(1, wxDateTime::Jan, 2026, 6, 0), "02.01.2025 bis 31.12.2025"},
-        {"this year's, caught while written after midnight", "SDT_27.xls", wxDateTime(10, wxDateTime::Mar, 2027, 0, 5),
-         "01.01.2027 bis 10.03.2027"},
-        {"this year's, broken since the export last wrote it", "SDT_27.xls",
-         wxDateTime(7, wxDateTime::Mar, 2027, 18, 0), "01.01.2027 bis 08.03.2027"},
+        {"an old one", "SDT_25.xls", wxDateTime(1, wxDateTime::Jan, 2026, 6, 0),
+         "Werte für die Tage 02.01.2025 bis 31.12.2025: sie bleiben ohne Werte.\n"},
         {"an old one changed by a clock ahead", "SDT_25.xls", wxDateTime(1, wxDateTime::Jan, 2030),
-         "02.01.2025 bis 31.12.2025, 08.03.2027 bis 10.03.2027"},
+         "Werte für die Tage 02.01.2025 bis 31.12.2025: sie bleiben ohne Werte.\n"},
+        {"this year's, caught while written after midnight", "SDT_27.xls", wxDateTime(10, wxDateTime::Mar, 2027, 0, 5),
+         "Werte für die Tage 01.01.2027 bis 10.03.2027: sie bleiben ohne Werte.\n"},
+        {"this year's, broken since the export last wrote it", "SDT_27.xls",
+         wxDateTime(7, wxDateTime::Mar, 2027, 18, 0), "Werte für die Tage 01.01.2027 bis 08.03.2027: sie bleiben ohne Werte.\n"},
+        {"this year's, changed before its year began", "SDT_27.xls", wxDateTime(30, wxDateTime::Dec, 2026, 10, 0),
+         "Werte für die Tage 01.01.2027 bis 10.03.2027: sie bleiben ohne Werte.\n"},
+        {"a stray copy of a year before the start, changed today", "SDT_24.xls",
+         wxDateTime(10, wxDateTime::Mar, 2027, 8, 0), nullptr},
         {"a hand-made one whose days the others give", "SDT_ma.xls", wxDateTime(1, wxDateTime::Jun, 2026), nullptr},
+        {"this month's power workbook, changed before its month", "SDM_2703.xls",
+         wxDateTime(27, wxDateTime::Feb, 2027, 10, 0),
+         "Leistungswerte für die Monate von SDM_2703.xls: sie fehlen.\n"},
+        {"a power workbook of a month before the start", "SDM_2412.xls", wxDateTime(10, wxDateTime::Mar, 2027, 8, 0),
+         nullptr},
+        {"a power workbook of a month to come", "SDM_2704.xls", wxDateTime(10, wxDateTime::Mar, 2027, 8, 0), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const wxString name = wxString::FromUTF8(c.name);
+        settings.Daily = name.StartsWith(wxS("SDM_"));
         wxString whole = Path(name) + wxS(".whole");
         if (wxFileName::FileExists(Path(name))) {
             ASSERT_TRUE(wxRenameFile(Path(name), whole));
@@ -514,24 +528,27 @@ TEST_F(SdcImport, OnlyDaysAWorkbookThatCannotBeReadMayHoldAreWithoutValues)
         times.actime = times.modtime = c.changed.GetTicks();
         ASSERT_EQ(utime(Path(name).fn_str(), &times), 0);
         model = YieldModel();
-        reporter.Clear();
-
-        ASSERT_TRUE(Import()) << reporter.log;
-        if (c.without) {
-            EXPECT_EQ(result, ImportResult::Gaps);
-            EXPECT_TRUE(reporter.log.EndsWith(U8("Nicht jede Datei konnte gelesen werden, und kein früheres Einlesen "
-                                                 "gab Werte für die Tage ") +
-                                              U8(c.without) + wxS(": sie bleiben ohne Werte.\n")))
-                << reporter.log;
-        } else {
-            EXPECT_EQ(result, ImportResult::Incomplete);
-            EXPECT_TRUE(reporter.log.EndsWith(U8("Nicht jede Datei konnte gelesen werden, doch kein Tag bleibt "
-                                                 "deshalb ohne Wert.\n")))
-                << "no value of an import before to keep: " << reporter.log;
-            EXPECT_TRUE(model.daysWithoutValues.empty());
+        std::vector<long long> firstWithout;
+        for (const char* run : {"first run", "timer run"}) {
+            SCOPED_TRACE(run);
+            reporter.Clear();
+            ASSERT_TRUE(Import()) << reporter.log;
+            if (c.without) {
+                EXPECT_EQ(result, ImportResult::Gaps);
+                EXPECT_TRUE(reporter.log.EndsWith(noEarlier + U8(c.without))) << reporter.log;
+            } else {
+                EXPECT_EQ(result, ImportResult::Incomplete);
+                EXPECT_TRUE(reporter.log.EndsWith(U8("Nicht jede Datei konnte gelesen werden, doch kein Tag bleibt "
+                                                     "deshalb ohne Wert.\n")))
+                    << reporter.log;
+                EXPECT_TRUE(model.daysWithoutValues.empty());
+            }
+            if (firstWithout.empty())
+                firstWithout = model.daysWithoutValues;
+            EXPECT_EQ(model.daysWithoutValues, firstWithout);
+            EXPECT_EQ(Day(7, wxDateTime::Mar, 2027), name == wxS("SDT_27.xls") ? 0 : 5);
+            EXPECT_EQ(Day(10, wxDateTime::Mar, 2027), 0);
         }
-        EXPECT_EQ(Day(7, wxDateTime::Mar, 2027), name == wxS("SDT_27.xls") ? 0 : 5);
-        EXPECT_EQ(Day(10, wxDateTime::Mar, 2027), 0);
 
         wxRemoveFile(Path(name));
         if (wxFileName::FileExists(whole)) {
