@@ -11,11 +11,12 @@ wxString FromCp1252(const char* bytes, size_t length);
 // silently dropped (suitable for pages).
 std::string ToCp1252(const wxString& text);
 // Text from outside the program's own files (a server's reply, a message
-// that holds a path, a settings file an editor wrote): UTF-8 as such peers
-// give it today, else, when it is not valid UTF-8, the program's 8-bit text.
-// Valid as the standard has it: bytes with an overlong form, a surrogate or
-// a code beyond U+10FFFF are read as Windows-1252, whose text may look like
-// UTF-8 in places.
+// that holds a path, a settings file an editor wrote), line by line: a line
+// that is valid UTF-8 is read as UTF-8, as such peers give it today, any
+// other as the program's 8-bit text (an older tool wrote it, or a shell
+// appended UTF-8 to it). Valid as the standard has it: bytes with an
+// overlong form, a surrogate or a code beyond U+10FFFF are read as
+// Windows-1252, whose text may look like UTF-8 in places.
 wxString FromUtf8OrCp1252(const std::string& bytes);
 
 // One character as one byte; "?" when Windows-1252 cannot hold it (the

@@ -57,9 +57,9 @@ public:
 };
 
 // The bytes as text: UTF-16 after its byte-order mark (an unpaired surrogate
-// or an odd last byte read as a character Windows-1252 lacks), else UTF-8
-// when it is valid UTF-8 (after its byte-order mark, if there is one), else
-// Windows-1252.
+// or an odd last byte read as a character Windows-1252 lacks), else each
+// line UTF-8 or Windows-1252 (after a UTF-8 byte-order mark, if there is
+// one).
 wxString DecodedText(const std::string& bytes)
 {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };

@@ -39,12 +39,13 @@ struct StoreText {
 };
 
 // The text of a file's bytes as editors write it: UTF-16 after its
-// byte-order mark, as Notepad saves "Unicode"; UTF-8 when the bytes (after
-// its byte-order mark, if there is one) are valid UTF-8, which a
-// Windows-1252 text with a letter beyond ASCII hardly ever is; else
-// Windows-1252 (without a UTF-8 byte-order mark). Lines end
-// with CR LF, LF or CR; a line of blanks, tabs, form feeds and vertical tabs
-// is blank. A DOS end-of-file mark (0x1A) ends the text when nothing but
+// byte-order mark, as Notepad saves "Unicode"; else, after a UTF-8
+// byte-order mark if there is one, line by line as FromUtf8OrCp1252 reads
+// it: a line that is valid UTF-8, which a Windows-1252 line with a letter
+// beyond ASCII hardly ever is, as UTF-8, any other as Windows-1252 (a file
+// an editor saved in UTF-8 may hold a line an older tool wrote, and the
+// other way round). Lines end with CR LF, LF or CR; a line of blanks, tabs,
+// form feeds and vertical tabs is blank. A DOS end-of-file mark (0x1A) ends the text when nothing but
 // more marks, white space and line ends follows it.
 StoreText ReadableText(const std::string& bytes);
 

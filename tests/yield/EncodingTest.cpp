@@ -23,6 +23,10 @@ TEST(Encoding, OutsideTextIsUtf8ElseWindows1252)
         {"\xf4\x90\x80\x80", "ô\xc2\x90€€"},
         {"Stra\xc3", "StraÃ"},
         {std::string("a\0\xc3\xbc", 4), std::string("a\0ü", 4)},
+        // Line by line: a reply that names a file in the one and says the
+        // rest in the other.
+        {"550 j\xf6rg.xls\r\n550 \xc3\xbc" "brig\r\n", "550 jörg.xls\r\n550 übrig\r\n"},
+        {"\xc3\xbc\r\xfc\n\xc3\xbc", "ü\rü\nü"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FromUtf8OrCp1252(c.bytes), wxString::FromUTF8(c.text.data(), c.text.size())) << c.bytes;

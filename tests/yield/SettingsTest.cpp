@@ -830,11 +830,47 @@ TEST_F(SettingsFile, FormsThatEditorsSaveAreReadWholeAndSavedInTheUsualForm)
         ExpectSame(again, s);
     }
 
-    // Windows-1252 that is valid UTF-8 throughout is read as UTF-8: rare in
-    // a settings file, since a letter beyond ASCII before a blank, a letter
-    // or a line end never is.
-    EXPECT_EQ(LoadText("Name=\xC3\xBC\r\n").Name, U8("ü"));
-    EXPECT_EQ(LoadText("Name=K\xF6ln\r\nPLZ=\xC3\xBC\r\n").PLZ, U8("Ã¼"));
+}
+
+// Each line of a settings file is read in its own encoding: one that is
+// valid UTF-8 with letters beyond ASCII as UTF-8, any other as
+// Windows-1252, as files come from editors, older tools and shells. The
+// file is whole, and saved as Windows-1252.
+TEST_F(SettingsFile, EachLineIsReadInItsOwnEncoding)
+{
+    const std::string name8 = "Name=M\xC3\xBCller-Stra\xC3\x9F" "e \xE2\x82\xAC Anlage";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* name;   // UTF-8
+        const char* plz;
+    } cases[] = {
+        {"UTF-8 with a comment an older tool wrote", "; S\xFCd-Dach, alte Werte\r\n" + name8 + "\r\nPLZ=K\xC3\xB6ln\r\n",
+         "Müller-Straße € Anlage", "Köln"},
+        {"Windows-1252 with a line a shell appended in UTF-8", "PLZ=K\xF6ln\r\n" + name8 + "\n",
+         "Müller-Straße € Anlage", "Köln"},
+        {"UTF-8 with one stray byte", name8 + "\r\n; Notiz \xFF\r\nPLZ=K\xC3\xB6ln\r\n", "Müller-Straße € Anlage",
+         "Köln"},
+        {"UTF-8's byte-order mark, then a Windows-1252 line", "\xEF\xBB\xBFPLZ=K\xF6ln\r\n" + name8 + "\r\n",
+         "Müller-Straße € Anlage", "Köln"},
+        {"both, lines ended by CR", "PLZ=K\xF6ln\r" + name8 + "\r", "Müller-Straße € Anlage", "Köln"},
+        // A line is the one or the other, never both.
+        {"one line of both", "Name=M\xFCller \xE2\x82\xAC\r\nPLZ=K\xC3\xB6ln\r\n", "Müller â‚¬", "Köln"},
+        // Windows-1252 in the shape of UTF-8 is taken for UTF-8: rare, since a
+        // letter beyond ASCII before a blank, a letter or a line end never is.
+        {"a Windows-1252 line in the shape of UTF-8", "Name=\xC3\xBC\r\nPLZ=K\xF6ln\r\n", "ü", "Köln"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reporter.Clear();
+        const Settings loaded = LoadText(c.bytes);
+        EXPECT_EQ(loaded.Name, U8(c.name));
+        EXPECT_EQ(loaded.PLZ, U8(c.plz));
+        EXPECT_EQ(loaded.file.condition, SettingsFileCondition::Whole);
+        EXPECT_TRUE(reporter.log.empty()) << reporter.log;
+        ASSERT_TRUE(SaveSettings(loaded, Path("s.ini"), reporter)) << reporter.log;
+        EXPECT_EQ(LineOf("Name"), std::string("Name=") + ToCp1252(U8(c.name)));
+    }
 }
 
 // A save the user asks for over a damaged file keeps the file as it was
