@@ -44,7 +44,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     // The program folder comes first: the pointer file falls back to it when
     // the environment names no home folder.
     programDir = ProgramDirectory();
-    settingsPath = ReadSettingsPath(programDir);
+    settingsPath = ReadSettingsPath(programDir, *reporter);
     LoadSettings(settings, settingsPath, programDir, *reporter);
     hiddenStartRun = settings.AutoReport && StartsHidden(args);
 
@@ -174,7 +174,7 @@ void MainFrame::OnClose(wxCloseEvent& event)
             event.Veto();
         return;
     }
-    WriteSettingsPath(programDir, settingsPath);
+    WriteSettingsPath(programDir, settingsPath, *reporter);
     SaveSettings(settings, settingsPath, *reporter);
     Destroy();
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <variant>
 #include <wx/filename.h>
 
@@ -462,23 +463,27 @@ Condition ConditionOf(StoreFile found, const StoreText& text, const wxFileConfig
 {
     if (found == StoreFile::Unreadable)
         return Condition::Unreadable;
-    if (text.damagedLines == 0)
+    if (text.damaged.empty())
         return Condition::Whole;
     return HoldsAnyKey(store) ? Condition::Damaged : Condition::NoSettings;
 }
 
+// Says why the file is damaged, line by line, and which settings its
+// damaged lines held that took their defaults.
 void TellDamaged(const wxString& file, const StoreText& text, const wxArrayString& defaulted, Reporter& reporter)
 {
     wxString keys;
-    for (const wxString& key : defaulted)
-        keys += (keys.empty() ? wxString::FromUTF8("Standardwerte für ") : wxS(", ")) + key;
-    if (keys.empty())
-        keys = wxS("jede Einstellung wurde gelesen");
+    for (const wxString& key : defaulted) {
+        const bool lost = std::any_of(text.damaged.begin(), text.damaged.end(),
+                                      [&](const DamagedLine& line) { return line.key.IsSameAs(key, false); });
+        if (lost)
+            keys += (keys.empty() ? wxString::FromUTF8("Standardwerte für ") : wxS(", ")) + key;
+    }
     reporter.Log(wxS("Die Einstellungsdatei ") + file + wxString::FromUTF8(" ist beschädigt (") +
-                 wxString::Format(wxS("unlesbare Zeilen: %d, die erste ist Zeile %d"), text.damagedLines,
-                                  text.firstDamagedLine) +
-                 wxS("): ") + keys + wxString::FromUTF8(". Sie wird beim Beenden nicht überschrieben.\n"));
-    reporter.Status(wxString::FromUTF8("Einstellungsdatei beschädigt: ") + keys);
+                 DamagedLinesText(text) + wxS(")") + (keys.empty() ? wxString() : wxS(": ") + keys) +
+                 wxString::FromUTF8(". Sie wird beim Beenden nicht überschrieben.\n"));
+    const wxString firstLine = wxString::Format(wxS("Zeile %d"), text.damaged.front().number);
+    reporter.Status(wxString::FromUTF8("Einstellungsdatei beschädigt: ") + (keys.empty() ? firstLine : keys));
 }
 
 const wxString& NoSettingsFileText()
@@ -495,22 +500,36 @@ void TellNoSettings(const wxString& file, Reporter& reporter)
     reporter.Status(NoSettingsFileText());
 }
 
+// A file the user made read-only (no write permission for its owner), or
+// one this user may not write: its content and its mode are his to keep.
+bool ReadOnly(const wxString& file)
+{
+    struct stat st;
+    const wxCharBuffer native = file.fn_str();
+    return stat(native, &st) == 0 && S_ISREG(st.st_mode) && ((st.st_mode & S_IWUSR) == 0 || access(native, W_OK) != 0);
+}
+
 // What stands at file now may only be written over when the load and now
 // both found it whole (or missing); a damaged one when the user asked to
 // save over it, after a copy of it was kept. The lines of one that may be
 // written over go to lines: its other lines stay.
-bool MayWriteOver(const Settings& s, const wxString& file, DamagedFile damaged, std::string& lines,
+bool MayWriteOver(const Settings& s, const wxString& file, DamagedFile damaged, wxString& lines,
                   Reporter& reporter)
 {
+    const wxString notSaved = wxS("Einstellungen nicht gespeichert: ") + file;
+    if (ReadOnly(file)) {
+        reporter.Log(notSaved + wxString::FromUTF8(" ist schreibgeschützt und bleibt unverändert; was in dieser "
+                                                   "Sitzung geändert wurde, ist nicht gespeichert.\n"));
+        return false;
+    }
     std::string bytes;
     const StoreFile found = ReadStoreFile(file, bytes);
-    const StoreText text = ReadableText(bytes);
+    const StoreText text = ReadableText(bytes, FileCharacters::Windows1252);
     Condition now = ConditionOf(found, text, *StoreOf(text.lines));
     const Condition atLoad = s.file.path == file ? s.file.condition : Condition::Whole;
     // The save at close must not put defaults over what the load could not read.
     if (damaged == DamagedFile::LeaveAsItIs && now == Condition::Whole)
         now = atLoad;
-    const wxString notSaved = wxS("Einstellungen nicht gespeichert: ") + file;
     switch (now) {
     case Condition::Whole:
         lines = text.lines;
@@ -553,7 +572,7 @@ void LoadSettings(Settings& s, const wxString& path, const wxString& programDir,
     const wxString file = ResolveSettingsPath(path);
     std::string bytes;
     const StoreFile found = ReadStoreFile(file, bytes);
-    const StoreText text = ReadableText(bytes);
+    const StoreText text = ReadableText(bytes, FileCharacters::Windows1252);
     std::unique_ptr<wxFileConfig> store = StoreOf(text.lines);
     s.file.path = file;
     s.file.condition = ConditionOf(found, text, *store);
@@ -563,6 +582,10 @@ void LoadSettings(Settings& s, const wxString& path, const wxString& programDir,
                                         "und sie wird nicht überschrieben.\n"));
     if (s.file.condition == Condition::NoSettings)
         TellNoSettings(file, reporter);
+    if (found == StoreFile::Read && ReadOnly(file))
+        reporter.Log(wxS("Die Einstellungsdatei ") + file +
+                     wxString::FromUTF8(" ist schreibgeschützt: was in dieser Sitzung geändert wird, wird beim "
+                                        "Beenden nicht gespeichert.\n"));
     wxArrayString defaulted;
     for (const Key& key : kKeys)
         if (!ReadKey(*store, key, s, programDir, reporter))
@@ -576,7 +599,7 @@ namespace {
 bool Save(const Settings& s, const wxString& path, Reporter& reporter, DamagedFile damaged)
 {
     const wxString file = ResolveSettingsPath(path);
-    std::string lines;
+    wxString lines;
     if (!MayWriteOver(s, file, damaged, lines, reporter))
         return false;
     // An existing file passes its mode on to the rewritten one; the target

@@ -92,7 +92,9 @@ struct Settings {
 // line and the status say so, and no save writes over it. A file in another
 // form that editors write (UTF-16, UTF-8, a DOS end-of-file mark:
 // ReadableText in SettingsStore.h) is read for what it is and saved in the
-// usual form. A relative path lies in the home directory.
+// usual form. A file the user made read-only is read, with a log line that
+// says this session's changes will not be saved. A relative path lies in
+// the home directory.
 // A protected password that cannot be opened gives an empty one and a log
 // line (never the value); its protected text is kept for the save. A number
 // that is not finite counts as not of its type; Spartage is brought within
@@ -108,7 +110,9 @@ void LoadSettings(Settings& settings, const wxString& path, const wxString& prog
 // log line, when the file cannot be written, when it is there but could not
 // be read (at load or now: it is then left as it is), when it is no settings
 // file, or when the password cannot be protected (the file's Password line
-// then stays as it was). A damaged file (at load or now) is left as it is.
+// then stays as it was). A damaged file (at load or now) is left as it is,
+// and so is a read-only one (no write permission for its owner, or none for
+// this user), with its mode.
 bool SaveSettings(const Settings& settings, const wxString& path, Reporter& reporter);
 
 // The save the user asks for, to a file he chose: as SaveSettings, but a
@@ -119,7 +123,14 @@ bool SaveSettingsAs(Settings& settings, const wxString& path, Reporter& reporter
 
 // The per-user pointer file "Heliovane.ini" that names the settings file in use.
 wxString SettingsPointerFile(const wxString& programDir);
-// The settings path the pointer file names, or the working directory's
-// default.ini when it names none.
-wxString ReadSettingsPath(const wxString& programDir);
-bool WriteSettingsPath(const wxString& programDir, const wxString& settingsPath);
+// The settings path the pointer file names, as written (a path on this
+// system, whatever its characters), or the working directory's default.ini
+// when it names none. A pointer file that cannot be read whole is used as
+// far as it can be, with a log line.
+wxString ReadSettingsPath(const wxString& programDir, Reporter& reporter);
+// Names settingsPath in the pointer file, keeping its other lines. One that
+// names it already is left as it is. One that cannot be read whole, or
+// whose lines or the new path hold a character that Windows-1252, the form
+// the program writes, lacks, is never written over: false, with a log line,
+// as when it cannot be written.
+bool WriteSettingsPath(const wxString& programDir, const wxString& settingsPath, Reporter& reporter);

@@ -2,16 +2,32 @@
 
 #include <wx/filename.h>
 
+#include "yield/Reporter.h"
 #include "yield/SettingsStore.h"
 
 namespace {
 
-// The pointer file's store: what it holds, read as a settings file is.
-std::unique_ptr<wxFileConfig> PointerStore(const wxString& file)
+const wxString kConfigFile = wxS("ConfigFile");
+
+// The pointer file as it stands: what could be read of it, and its store.
+struct PointerFile {
+    wxString path;
+    StoreFile found = StoreFile::Missing;
+    StoreText text;
+    std::unique_ptr<wxFileConfig> store;
+};
+
+// It names a path on this system, whose names are UTF-8: any character is
+// kept as it was written.
+PointerFile ReadPointerFile(const wxString& programDir)
 {
+    PointerFile pointer;
+    pointer.path = SettingsPointerFile(programDir);
     std::string bytes;
-    ReadStoreFile(file, bytes);
-    return StoreOf(ReadableText(bytes).lines);
+    pointer.found = ReadStoreFile(pointer.path, bytes);
+    pointer.text = ReadableText(bytes, FileCharacters::Any);
+    pointer.store = StoreOf(pointer.text.lines);
+    return pointer;
 }
 
 } // namespace
@@ -24,19 +40,49 @@ wxString SettingsPointerFile(const wxString& programDir)
     return wxFileName(home, wxS("Heliovane.ini")).GetFullPath();
 }
 
-wxString ReadSettingsPath(const wxString& programDir)
+wxString ReadSettingsPath(const wxString& programDir, Reporter& reporter)
 {
-    std::unique_ptr<wxFileConfig> store = PointerStore(SettingsPointerFile(programDir));
+    const PointerFile pointer = ReadPointerFile(programDir);
+    if (pointer.found == StoreFile::Unreadable)
+        reporter.Log(wxS("Die Zeigerdatei ") + pointer.path +
+                     wxString::FromUTF8(" kann nicht gelesen werden: sie wird beim Beenden nicht überschrieben.\n"));
+    else if (!pointer.text.damaged.empty())
+        reporter.Log(wxS("Die Zeigerdatei ") + pointer.path + wxString::FromUTF8(" ist beschädigt (") +
+                     DamagedLinesText(pointer.text) +
+                     wxString::FromUTF8("). Sie wird beim Beenden nicht überschrieben.\n"));
     wxString path;
-    if (!store->Read(wxS("ConfigFile"), &path) || path.empty())
+    if (!pointer.store->Read(kConfigFile, &path) || path.empty())
         return wxFileName(wxGetCwd(), wxS("default.ini")).GetFullPath();
     return ResolveSettingsPath(path);
 }
 
-bool WriteSettingsPath(const wxString& programDir, const wxString& settingsPath)
+bool WriteSettingsPath(const wxString& programDir, const wxString& settingsPath, Reporter& reporter)
 {
-    const wxString file = SettingsPointerFile(programDir);
-    std::unique_ptr<wxFileConfig> store = PointerStore(file);
-    store->Write(wxS("ConfigFile"), settingsPath);
-    return WriteStoreFile(*store, file);
+    PointerFile pointer = ReadPointerFile(programDir);
+    wxString named;
+    // Nothing to write: the file stays as it was written.
+    if (pointer.store->Read(kConfigFile, &named) && named == settingsPath)
+        return true;
+    const wxString notWritten = wxS("Zeigerdatei nicht geschrieben: ") + pointer.path;
+    if (pointer.found == StoreFile::Unreadable) {
+        reporter.Log(notWritten + wxString::FromUTF8(" konnte nicht gelesen werden und bleibt unverändert.\n"));
+        return false;
+    }
+    if (!pointer.text.damaged.empty()) {
+        reporter.Log(notWritten + wxString::FromUTF8(" ist beschädigt und bleibt unverändert.\n"));
+        return false;
+    }
+    pointer.store->Write(kConfigFile, settingsPath);
+    // The program writes Windows-1252: a character it lacks would be lost.
+    if (!InWindows1252(*pointer.store)) {
+        reporter.Log(notWritten + wxString::FromUTF8(" bleibt unverändert: Windows-1252 hat nicht jedes Zeichen "
+                                                     "ihrer Zeilen und des Pfads ") +
+                     settingsPath + wxS(".\n"));
+        return false;
+    }
+    if (!WriteStoreFile(*pointer.store, pointer.path)) {
+        reporter.Log(notWritten + wxString::FromUTF8(" bleibt unverändert.\n"));
+        return false;
+    }
+    return true;
 }

@@ -139,20 +139,26 @@ void ForEachLine(const wxString& text, Each each)
         each(line);
 }
 
-// A character the settings file holds as text: no control character but the
-// tab, and one Windows-1252 has (its five undefined bytes read as themselves).
+// A character that is text: no control character but the tab.
 bool IsTextCharacter(wxUniChar c)
 {
     const wxUint32 code = c.GetValue();
-    return (code >= 0x20 || code == '\t') && code != 0x7F && Cp1252Byte(code) >= 0;
+    return (code >= 0x20 || code == '\t') && code != 0x7F;
+}
+
+// A character the file's form keeps: for Windows-1252, one it has (its five
+// undefined bytes read as themselves); none is kept that stands for a
+// character the bytes did not hold.
+bool Kept(wxUniChar c, FileCharacters keeps)
+{
+    const wxUint32 kNoCharacter = 0xFFFD;
+    return keeps == FileCharacters::Any ? c.GetValue() != kNoCharacter : Cp1252Byte(c.GetValue()) >= 0;
 }
 
 // Blank, a comment, a section "[name]" (a comment may follow), or a key and
 // its value: the lines the store reads without a complaint.
 bool IsStoreLine(const wxString& line)
 {
-    if (!std::all_of(line.begin(), line.end(), IsTextCharacter))
-        return false;
     const wxString content = wxString(line).Trim(false);
     if (content.empty() || content[0] == ';' || content[0] == '#')
         return true;
@@ -170,6 +176,52 @@ bool IsStoreLine(const wxString& line)
     while (equals < content.length() && content[equals] != '=')
         equals += content[equals] == '\\' ? 2 : 1;
     return equals < content.length() && !content.Left(equals).Trim().empty();
+}
+
+// The key a damaged line names, read past what is no text: empty when it
+// has no "=".
+wxString KeyNamed(const wxString& line)
+{
+    if (!line.Contains(wxS("=")))
+        return wxString();
+    wxString key;
+    for (const wxUniChar c : line.BeforeFirst('='))
+        if (IsTextCharacter(c))
+            key += c;
+    return key.Trim().Trim(false);
+}
+
+// Why line cannot be read; false when it can.
+bool Damaged(const wxString& line, FileCharacters keeps, DamagedLine& damage)
+{
+    const auto bad = std::find_if(line.begin(), line.end(),
+                                  [&](wxUniChar c) { return !IsTextCharacter(c) || !Kept(c, keeps); });
+    if (bad != line.end()) {
+        damage.character = *bad;
+        damage.why = IsTextCharacter(*bad) ? DamagedLine::Why::NotKept : DamagedLine::Why::ControlCharacter;
+    } else if (!IsStoreLine(line)) {
+        damage.why = DamagedLine::Why::NoKey;
+    } else {
+        return false;
+    }
+    damage.key = KeyNamed(line);
+    return true;
+}
+
+wxString Describe(const DamagedLine& line)
+{
+    const wxString where = wxString::Format(wxS("Zeile %d: "), line.number);
+    const wxUint32 code = line.character.GetValue();
+    switch (line.why) {
+    case DamagedLine::Why::ControlCharacter:
+        return where + wxString::Format(wxS("das Steuerzeichen 0x%02X ist kein Text"), code);
+    case DamagedLine::Why::NotKept:
+        return where + wxString::FromUTF8("das Zeichen \xE2\x80\x9E") + wxString(line.character) +
+               wxString::FromUTF8("\xE2\x80\x9C") + wxString::Format(wxS(" (U+%04X) gibt es in Windows-1252 nicht"), code);
+    case DamagedLine::Why::NoKey:
+        break;
+    }
+    return where + wxS("weder Einstellung noch Abschnitt noch Kommentar");
 }
 
 wxString Env(const char* name)
@@ -216,37 +268,61 @@ StoreFile ReadStoreFile(const wxString& path, std::string& bytes)
     return errno == ENOENT || errno == ENOTDIR ? StoreFile::Missing : StoreFile::Unreadable;
 }
 
-StoreText ReadableText(const std::string& bytes)
+StoreText ReadableText(const std::string& bytes, FileCharacters keeps)
 {
     StoreText text;
     int number = 0;
     ForEachLine(BeforeEndOfFileMark(DecodedText(bytes)), [&](const wxString& line) {
-        ++number;
-        if (std::all_of(line.begin(), line.end(), IsBlank)) {
+        DamagedLine damage;
+        damage.number = ++number;
+        if (std::all_of(line.begin(), line.end(), IsBlank))
             text.lines += '\n';
-        } else if (IsStoreLine(line)) {
-            for (const wxUniChar c : line)
-                text.lines += ToCp1252(c);
-            text.lines += '\n';
-        } else if (text.damagedLines++ == 0) {
-            text.firstDamagedLine = number;
-        }
+        else if (Damaged(line, keeps, damage))
+            text.damaged.push_back(damage);
+        else
+            text.lines += line + wxS("\n");
     });
     return text;
 }
 
-std::unique_ptr<wxFileConfig> StoreOf(const std::string& lines)
+wxString DamagedLinesText(const StoreText& text)
+{
+    constexpr size_t kShown = 3;
+    wxString described;
+    for (size_t i = 0; i < text.damaged.size() && i < kShown; ++i)
+        described += (i ? wxS("; ") : wxString()) + Describe(text.damaged[i]);
+    const size_t more = text.damaged.size() - std::min(text.damaged.size(), kShown);
+    if (more == 1)
+        described += wxS("; und eine weitere Zeile");
+    else if (more > 1)
+        described += wxString::Format(wxS("; und %d weitere Zeilen"), static_cast<int>(more));
+    return described;
+}
+
+bool InWindows1252(wxFileConfig& store)
+{
+    wxMemoryOutputStream out;
+    if (!store.Save(out, wxConvUTF8))
+        return false;
+    std::string utf8(out.GetLength(), '\0');
+    out.CopyTo(&utf8[0], utf8.size());
+    const wxString text = wxString::FromUTF8(utf8.data(), utf8.size());
+    return std::all_of(text.begin(), text.end(), [](wxUniChar c) { return Cp1252Byte(c.GetValue()) >= 0; });
+}
+
+std::unique_ptr<wxFileConfig> StoreOf(const wxString& lines)
 {
     // Without any content: a store with no file behind it (the stream
     // constructor is not meant for empty input).
     if (lines.empty())
         return std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxEmptyString,
                                               wxEmptyString, 0, Cp1252Conv());
-    wxMemoryInputStream in(lines.data(), lines.size());
+    const wxScopedCharBuffer utf8 = lines.utf8_str();
+    wxMemoryInputStream in(utf8.data(), utf8.length());
     // The lines are ones the store reads; what it would still warn of is a
     // key written twice (the later holds), which is no reason for a box.
     wxLogNull quiet;
-    return std::make_unique<wxFileConfig>(in, Cp1252Conv());
+    return std::make_unique<wxFileConfig>(in, wxConvUTF8);
 }
 
 wxString ThroughLinks(const wxString& path)

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 #include <wx/fileconf.h>
 #include <wx/string.h>
 
@@ -26,16 +27,31 @@ enum class StoreFile {
 // Reads the settings file at path into bytes (empty unless Read), as they are.
 StoreFile ReadStoreFile(const wxString& path, std::string& bytes);
 
-// A settings file's content as the store reads it.
+// The characters a file's form keeps.
+enum class FileCharacters {
+    Windows1252,  // the settings file: it is written back in Windows-1252
+    Any,          // the pointer file: it names a path on this system, whose names are UTF-8
+};
+
+// A line the store cannot read, and why.
+struct DamagedLine {
+    enum class Why {
+        ControlCharacter,  // a character that is no text (NUL, a DOS end-of-file mark inside)
+        NotKept,           // a character the file's form cannot keep
+        NoKey,             // neither a key, a section nor a comment
+    };
+    int number = 0;        // counted from 1
+    Why why = Why::NoKey;
+    wxUniChar character;   // the first character that is no text or is not kept
+    wxString key;          // the key the line names as far as it can be told, else empty
+};
+
+// A file's content as the store reads it.
 struct StoreText {
-    // The lines that read as text, each ended by "\n", in Windows-1252.
-    std::string lines;
-    // Lines left out: those holding a character that is no text (NUL or
-    // another control character, one Windows-1252 lacks) or that are
-    // neither a key, a section nor a comment.
-    int damagedLines = 0;
-    // The first of them, counted from 1; 0 when there is none.
-    int firstDamagedLine = 0;
+    // The lines that read as text, each ended by "\n".
+    wxString lines;
+    // The lines left out, in file order.
+    std::vector<DamagedLine> damaged;
 };
 
 // The text of a file's bytes as editors write it: UTF-16 after its
@@ -45,12 +61,21 @@ struct StoreText {
 // beyond ASCII hardly ever is, as UTF-8, any other as Windows-1252 (a file
 // an editor saved in UTF-8 may hold a line an older tool wrote, and the
 // other way round). Lines end with CR LF, LF or CR; a line of blanks, tabs,
-// form feeds and vertical tabs is blank. A DOS end-of-file mark (0x1A) ends the text when nothing but
-// more marks, white space and line ends follows it.
-StoreText ReadableText(const std::string& bytes);
+// form feeds and vertical tabs is blank. A DOS end-of-file mark (0x1A)
+// ends the text when nothing but more marks, white space and line ends
+// follows it. A line that holds a character keeps lacks is damaged.
+StoreText ReadableText(const std::string& bytes, FileCharacters keeps);
 
-// A store over the given lines of a settings file (ReadableText's lines).
-std::unique_ptr<wxFileConfig> StoreOf(const std::string& lines);
+// The damaged lines of text for the log: each line's number and why, the
+// first few of them.
+wxString DamagedLinesText(const StoreText& text);
+
+// Whether Windows-1252, the form the program writes, holds every character
+// of the lines the store would write.
+bool InWindows1252(wxFileConfig& store);
+
+// A store over the given lines of a file (ReadableText's lines).
+std::unique_ptr<wxFileConfig> StoreOf(const wxString& lines);
 
 // The file a path names in the end: the final target of a symbolic link
 // (or a chain of them), else path itself.

@@ -1,6 +1,9 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -430,6 +433,67 @@ TEST(EndToEnd, SettingsFilesAsEditorsSaveThemAreReadAndSavedAtClose)
         EXPECT_EQ(saved.find_first_of("\x1A\f"), std::string::npos) << saved;
         for (size_t at = saved.find('\n'); at != std::string::npos; at = saved.find('\n', at + 1))
             EXPECT_TRUE(at > 0 && saved[at - 1] == '\r') << "a line end at " << at;
+    }
+}
+
+// Files the user keeps as they are: a pointer file saved as UTF-8 that names
+// a settings file in a folder whose name Windows-1252 lacks letters of, and
+// a settings file made read-only. The program finds and uses the settings
+// (their name stands on the start page), and after its close each file
+// holds the bytes it held before (the read-only one its mode too).
+TEST(EndToEnd, APointerFileInUtf8AndAReadOnlySettingsFileStayAsTheyWere)
+{
+    const auto bytesAt = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const auto modeOf = [](const std::string& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const struct {
+        const char* what;
+        // Readies the home folder; gives the file that must stay as it is.
+        std::function<std::string(const DemoHome&)> prepare;
+    } cases[] = {
+        {"a pointer file in UTF-8 naming a folder \"Łódź\"",
+         [](const DemoHome& demo) {
+             const std::string folder = demo.Home() + "/\xC5\x81\xC3\xB3" "d\xC5\xBA";
+             EXPECT_EQ(mkdir(folder.c_str(), 0700), 0);
+             EXPECT_EQ(rename((demo.Home() + "/anlage.ini").c_str(), (folder + "/anlage.ini").c_str()), 0);
+             const std::string pointer = demo.Home() + "/Heliovane.ini";
+             std::ofstream(pointer, std::ios::binary) << "ConfigFile=" << folder << "/anlage.ini\n";
+             return pointer;
+         }},
+        {"a settings file of mode 0444",
+         [](const DemoHome& demo) {
+             const std::string settings = demo.Home() + "/anlage.ini";
+             EXPECT_EQ(chmod(settings.c_str(), 0444), 0);
+             return settings;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DemoHome demo;
+        ASSERT_FALSE(demo.home.empty());
+        const std::string kept = c.prepare(demo);
+        const std::string before = bytesAt(kept);
+        const unsigned mode = modeOf(kept);
+        ASSERT_FALSE(before.empty());
+
+        RunningProgram program(kProgram, demo.Home());
+        ASSERT_TRUE(program.Started());
+        wxStopWatch watch;
+        while (!demo.Has(wxS("banner.png")) && program.Alive() && watch.Time() < 300000)
+            wxMilliSleep(200);
+        ASSERT_TRUE(program.Alive()) << "the program ended by itself, status " << program.Ended();
+        program.CloseAndWait();
+        EXPECT_EQ(program.Ended(), 0) << "waitpid status";
+
+        EXPECT_NE(demo.Bytes(wxS("output/index.html")).find("Testdak"), std::string::npos) << "the settings used";
+        EXPECT_EQ(bytesAt(kept), before);
+        EXPECT_EQ(modeOf(kept), mode);
+        EXPECT_FALSE(wxFileName::Exists(demo.home + wxS("/default.ini"), wxFILE_EXISTS_ANY));
     }
 }
 

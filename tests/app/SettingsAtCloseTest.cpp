@@ -116,7 +116,8 @@ TEST_F(SettingsAtClose, DamagedSettingsFilesAreLeftAsTheyAre)
         const char* status;   // the status at start begins so
     } cases[] = {
         {"a NUL before Homepage", nul, "ist beschädigt", "Einstellungsdatei beschädigt: Standardwerte für "},
-        {"the last 300 bytes zeroed", zeroedTail, "ist beschädigt", "Einstellungsdatei beschädigt: Standardwerte für "},
+        // The damaged line names a key that later lines give: no setting took its default.
+        {"the last 300 bytes zeroed", zeroedTail, "ist beschädigt", "Einstellungsdatei beschädigt: Zeile "},
         {"UTF-16", Utf16(whole), nullptr, ""},
         {"a workbook", Bytes(wxString::FromUTF8(HELIOVANE_FIXTURES "/workbooks/libreoffice-small.xls")),
          "ConfigFile nennt keine Einstellungsdatei", "ConfigFile nennt keine Einstellungsdatei"},
@@ -193,9 +194,10 @@ TEST_F(SettingsAtClose, LinkedSettingsAndPointerFilesStayLinks)
         wxFFile file(target, wxS("wb"));
         ASSERT_TRUE(file.Write(wxS("Name=Dak Oost\nOther=kept\n")));
     }
+    // Relative, so that the close has a path to write: the absolute one.
     {
         wxFFile file(pointerTarget, wxS("wb"));
-        ASSERT_TRUE(file.Write(wxS("ConfigFile=") + Path(wxS("anlage.ini")) + wxS("\n")));
+        ASSERT_TRUE(file.Write(wxS("ConfigFile=anlage.ini\n")));
     }
     ASSERT_EQ(chmod(target.fn_str(), 0640), 0);
     ASSERT_EQ(chmod(pointerTarget.fn_str(), 0644), 0);

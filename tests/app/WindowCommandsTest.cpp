@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/ReportTimer.h"
 #include "app/WindowCommands.h"
+#include "yield/Reporter.h"
 #include "yield/Settings.h"
 
 namespace {
@@ -299,7 +300,8 @@ TEST_F(WindowMenuTest, SaveAsWritesTheNewFileAndRenamesTheWindow)
     Command(ID_MENU_CLOSE);
     Settle();
     frame = nullptr;
-    EXPECT_EQ(ReadSettingsPath(wxString()), answer);
+    NullReporter quiet;
+    EXPECT_EQ(ReadSettingsPath(wxString(), quiet), answer);
 }
 
 TEST_F(WindowMenuTest, MenuAndToolsReachTheLauncher)
@@ -358,7 +360,8 @@ TEST_F(WindowMenuTest, AboutHideAndClose)
     Command(ID_MENU_CLOSE);
     Settle();
     frame = nullptr;  // destroyed by its close handler
-    EXPECT_EQ(ReadSettingsPath(wxString()), settingsFile);
+    NullReporter quiet;
+    EXPECT_EQ(ReadSettingsPath(wxString(), quiet), settingsFile);
 }
 
 } // namespace

@@ -485,8 +485,8 @@ TEST_F(SettingsFile, SavedWithCrLfReadWithEitherLineEndAndAnyByteOrderMark)
 
     // The pointer file too.
     WriteBytes(home_ + "/Heliovane.ini", bom + "ConfigFile=/data/a.ini\n");
-    EXPECT_EQ(ReadSettingsPath(programDir), wxS("/data/a.ini"));
-    ASSERT_TRUE(WriteSettingsPath(programDir, wxS("/data/b.ini")));
+    EXPECT_EQ(ReadSettingsPath(programDir, reporter), wxS("/data/a.ini"));
+    ASSERT_TRUE(WriteSettingsPath(programDir, wxS("/data/b.ini"), reporter));
     EXPECT_EQ(ReadBytes(home_ + "/Heliovane.ini"), "ConfigFile=/data/b.ini\r\n");
 }
 
@@ -673,6 +673,58 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsNeverSavedOver)
     EXPECT_TRUE(wxFileName::FileExists(Path("new.ini")));
 }
 
+// A settings file the user made read-only is never written over, neither at
+// close nor by a save he asks for, and keeps its mode; the load says that
+// this session's changes will not be saved, the save that they were not.
+// Once writable again, it saves as any other.
+TEST_F(SettingsFile, AReadOnlyFileIsNeverSavedOver)
+{
+    const std::string owners = "Name=Dak Oost\r\nSollwert4=3.5\r\n";
+    const std::string file = Raw("s.ini");
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool linked;   // the settings path is a link to the file
+    } cases[] = {
+        {"mode 0444", 0444, false},
+        {"mode 0400", 0400, false},
+        {"a link to a file of mode 0444", 0444, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reporter.Clear();
+        const std::string target = c.linked ? Raw("store.ini") : file;
+        WriteBytes(target, owners);
+        ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+        if (c.linked)
+            ASSERT_EQ(symlink("store.ini", file.c_str()), 0);
+
+        Settings s;
+        LoadSettings(s, Path("s.ini"), programDir, reporter);
+        EXPECT_EQ(s.Sollwert[4], 3.5);
+        EXPECT_EQ(reporter.log, wxS("Die Einstellungsdatei ") + Path("s.ini") +
+                                    U8(" ist schreibgeschützt: was in dieser Sitzung geändert wird, wird beim "
+                                       "Beenden nicht gespeichert.\n"));
+        s.Name = wxS("Dak West");
+        reporter.Clear();
+        EXPECT_FALSE(SaveSettings(s, Path("s.ini"), reporter));
+        EXPECT_FALSE(SaveSettingsAs(s, Path("s.ini"), reporter));
+        const wxString told = wxS("Einstellungen nicht gespeichert: ") + Path("s.ini") +
+                              U8(" ist schreibgeschützt und bleibt unverändert; was in dieser Sitzung geändert "
+                                 "wurde, ist nicht gespeichert.\n");
+        EXPECT_EQ(reporter.log, told + told);
+        EXPECT_EQ(ReadBytes(target), owners);
+        EXPECT_EQ(Mode(target), static_cast<unsigned>(c.mode));
+        EXPECT_FALSE(wxFileName::Exists(Path("s.ini.damaged"), wxFILE_EXISTS_ANY));
+
+        ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+        EXPECT_TRUE(SaveSettings(s, Path("s.ini"), reporter)) << reporter.log;
+        EXPECT_EQ(LineOf("Name"), "Name=Dak West");
+        unlink(file.c_str());
+        unlink(target.c_str());
+    }
+}
+
 // The text of a settings file in UTF-16 after its byte-order mark, as
 // Notepad saves "Unicode" (little-endian) or "Unicode big endian".
 // Settings files that are not whole: what they hold is read as far as it
@@ -688,28 +740,43 @@ TEST_F(SettingsFile, ADamagedFileIsReadAsFarAsItCanBeAndNotSavedOver)
     const std::string nul = WithNulBefore(whole, "Homepage=");
     const std::string zeroedTail = WithZeroedTail(whole, 300);
     const std::string random = RandomBytes(1 << 20, 2463534242u);
+    std::string lackingFtpPort = whole;
+    lackingFtpPort.erase(lackingFtpPort.find("FtpPort="), std::string("FtpPort=2121\r\n").size());
     enum class Read { Whole, Damaged, NoSettings };
     const struct {
         const char* what;
         std::string bytes;
         Read read;
-        const char* defaulted;   // the keys said to have taken defaults (Damaged)
+        const char* why = nullptr;    // Damaged: the damaged lines, why each is
+        const char* lost = "";        // and the settings they held that took defaults
     } cases[] = {
-        {"a NUL before Homepage", nul, Read::Damaged, "Standardwerte für Homepage"},
-        {"a line that is no key", "Das ist keine Einstellung\r\n" + whole, Read::Damaged, "jede Einstellung wurde gelesen"},
-        {"the last 300 bytes zeroed", zeroedTail, Read::Damaged,
-         "Standardwerte für Hintergrund, Grafikhintergrund, BackupDirFTP, Daily, Spar, Timer, Spartage, Sheet, "
-         "Bild, Expert, Quelle, Angaben, SerienWR, Kommentare, FtpPort"},
-        {"0x1A before Homepage", WithBefore(whole, "Homepage=", "\x1A"), Read::Damaged, "Standardwerte für Homepage"},
+        {"a NUL before Homepage", nul, Read::Damaged, "Zeile 32: das Steuerzeichen 0x00 ist kein Text",
+         "Standardwerte für Homepage"},
+        {"a line that is no key", "Das ist keine Einstellung\r\n" + whole, Read::Damaged,
+         "Zeile 1: weder Einstellung noch Abschnitt noch Kommentar"},
+        {"four lines that are no key", "a\r\nb\r\n\r\nc\r\nd\r\n" + whole, Read::Damaged,
+         "Zeile 1: weder Einstellung noch Abschnitt noch Kommentar; Zeile 2: weder Einstellung noch Abschnitt "
+         "noch Kommentar; Zeile 4: weder Einstellung noch Abschnitt noch Kommentar; und eine weitere Zeile"},
+        // What the zeros hid cannot be told: the settings after it took
+        // their defaults, but only the one whose key still stands is named.
+        {"the last 300 bytes zeroed", zeroedTail, Read::Damaged, "Zeile 38: das Steuerzeichen 0x00 ist kein Text",
+         "Standardwerte für Hintergrund"},
+        {"0x1A before Homepage", WithBefore(whole, "Homepage=", "\x1A"), Read::Damaged,
+         "Zeile 32: das Steuerzeichen 0x1A ist kein Text", "Standardwerte für Homepage"},
         {"0x1A, then the last 300 bytes zeroed", whole + "\x1A" + std::string(300, '\0'), Read::Damaged,
-         "jede Einstellung wurde gelesen"},
+         "Zeile 53: das Steuerzeichen 0x1A ist kein Text"},
+        // The key of the line is read from the line before.
         {"UTF-8 with a character Windows-1252 lacks", WithBefore(Utf8(whole), "Homepage=", "Name=\xCE\xA9\r\n"),
-         Read::Damaged, "jede Einstellung wurde gelesen"},
-        {"UTF-16, little-endian", Utf16(whole, true), Read::Whole, nullptr},
-        {"UTF-16, big-endian", Utf16(whole, false), Read::Whole, nullptr},
+         Read::Damaged, "Zeile 32: das Zeichen „Ω“ (U+03A9) gibt es in Windows-1252 nicht"},
+        // A setting the file lacks is none the damage took.
+        {"a UTF-8 comment with an arrow, in a file without FtpPort",
+         WithBefore(Utf8(lackingFtpPort), "Homepage=", "; S\xC3\xBC" "d \xE2\x86\x92 West\r\n"), Read::Damaged,
+         "Zeile 32: das Zeichen „→“ (U+2192) gibt es in Windows-1252 nicht"},
+        {"UTF-16, little-endian", Utf16(whole, true), Read::Whole},
+        {"UTF-16, big-endian", Utf16(whole, false), Read::Whole},
         {"a workbook", ReadBytes(std::string(HELIOVANE_FIXTURES) + "/workbooks/libreoffice-small.xls"),
-         Read::NoSettings, nullptr},
-        {"1 MB of random bytes", random, Read::NoSettings, nullptr},
+         Read::NoSettings},
+        {"1 MB of random bytes", random, Read::NoSettings},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -728,16 +795,14 @@ TEST_F(SettingsFile, ADamagedFileIsReadAsFarAsItCanBeAndNotSavedOver)
             EXPECT_EQ(s.Password, Filled().Password);
         }
         if (c.read == Read::Damaged) {
-            const wxString defaulted = U8(c.defaulted);
-            EXPECT_TRUE(reporter.log.StartsWith(wxS("Die Einstellungsdatei ") + Path("s.ini") +
-                                                U8(" ist beschädigt (unlesbare Zeilen: ")))
-                << reporter.log;
-            EXPECT_TRUE(reporter.log.EndsWith(wxS("): ") + defaulted +
-                                              U8(". Sie wird beim Beenden nicht überschrieben.\n")))
-                << reporter.log;
-            EXPECT_EQ(reporter.status, U8("Einstellungsdatei beschädigt: ") + defaulted);
-            EXPECT_EQ(s.Homepage.empty(), defaulted.Contains(wxS("Homepage")));
-            EXPECT_EQ(s.Kommentare.empty(), defaulted.Contains(wxS("Kommentare")));
+            const wxString lost = U8(c.lost);
+            EXPECT_EQ(reporter.log, wxS("Die Einstellungsdatei ") + Path("s.ini") + U8(" ist beschädigt (") + U8(c.why) +
+                                        wxS(")") + (lost.empty() ? wxString() : wxS(": ") + lost) +
+                                        U8(". Sie wird beim Beenden nicht überschrieben.\n"));
+            EXPECT_EQ(reporter.status, U8("Einstellungsdatei beschädigt: ") +
+                                           (lost.empty() ? U8(c.why).BeforeFirst(':') : lost));
+            EXPECT_EQ(s.Homepage.empty(), lost.Contains(wxS("Homepage")));
+            EXPECT_EQ(s.Kommentare.empty(), c.bytes == zeroedTail);
         }
         if (c.read == Read::Whole) {
             ExpectSame(s, Filled());
@@ -905,7 +970,7 @@ TEST_F(SettingsFile, AFullDiskLeavesTheOldFilesWhole)
     ASSERT_TRUE(SaveSettings(Filled(), Path("s.ini"), reporter)) << reporter.log;
     const std::string settingsBefore = ReadBytes(Raw("s.ini"));
     ASSERT_GT(settingsBefore.size(), 200u);
-    ASSERT_TRUE(WriteSettingsPath(programDir, wxS("/data/a.ini")));
+    ASSERT_TRUE(WriteSettingsPath(programDir, wxS("/data/a.ini"), reporter));
     const std::string pointerBefore = ReadBytes(home_ + "/Heliovane.ini");
 
     Settings changed = Filled();
@@ -915,7 +980,7 @@ TEST_F(SettingsFile, AFullDiskLeavesTheOldFilesWhole)
         FileSizeLimit full(100);
         saved = SaveSettings(changed, Path("s.ini"), reporter);
         pointed = WriteSettingsPath(programDir, wxS("/data/a-much-longer-path-than-a-limit-of-one-hundred-"
-                                                    "bytes-lets-the-pointer-file-hold.ini"));
+                                                    "bytes-lets-the-pointer-file-hold.ini"), reporter);
     }
     EXPECT_FALSE(saved);
     EXPECT_FALSE(pointed);
@@ -948,21 +1013,79 @@ TEST_F(SettingsFile, PointerFileNamesTheSettingsInUse)
 {
     const wxString pointer = SettingsPointerFile(programDir);
     EXPECT_EQ(pointer, wxString::FromUTF8(home_ + "/Heliovane.ini"));
-    EXPECT_EQ(ReadSettingsPath(programDir), wxFileName(wxGetCwd(), wxS("default.ini")).GetFullPath());
+    EXPECT_EQ(ReadSettingsPath(programDir, reporter), wxFileName(wxGetCwd(), wxS("default.ini")).GetFullPath());
 
     const wxString chosen = Path("my settings.ini");
-    ASSERT_TRUE(WriteSettingsPath(programDir, chosen));
-    EXPECT_EQ(ReadSettingsPath(programDir), chosen);
+    ASSERT_TRUE(WriteSettingsPath(programDir, chosen, reporter));
+    EXPECT_EQ(ReadSettingsPath(programDir, reporter), chosen);
     EXPECT_EQ(Lines(home_ + "/Heliovane.ini"),
               std::vector<std::string>{"ConfigFile=" + Raw("my settings.ini")});
 
     // Relative paths and the backslashes of older pointer files.
     WriteBytes(home_ + "/Heliovane.ini", "ConfigFile=pv\\\\anlage.ini\r\n");
-    EXPECT_EQ(ReadSettingsPath(programDir), wxString::FromUTF8(home_ + "/pv/anlage.ini"));
+    EXPECT_EQ(ReadSettingsPath(programDir, reporter), wxString::FromUTF8(home_ + "/pv/anlage.ini"));
 
     // A relative settings path lies in the home directory.
     ASSERT_TRUE(SaveSettings(Filled(), wxS("rel.ini"), reporter));
     EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(home_ + "/rel.ini")));
+}
+
+// The pointer file names a path on this system, whose names are UTF-8: it is
+// used as written, whatever its letters. One that names the settings file
+// in use already is left as it is; one that cannot be read whole, or could
+// not be written back in Windows-1252 without losing a character, is never
+// written over, and the log says so.
+TEST_F(SettingsFile, APointerFileIsUsedAsWrittenAndNeverWrittenOverWorse)
+{
+    const std::string pointer = home_ + "/Heliovane.ini";
+    const std::string lodz = "ConfigFile=/data/\xC5\x81\xC3\xB3" "d\xC5\xBA/anlage.ini\n";   // UTF-8
+    const wxString lodzPath = U8("/data/Łódź/anlage.ini");
+    const struct {
+        const char* what;
+        std::string bytes;       // the pointer file; empty: a folder in its place
+        wxString named;          // the path read from it
+        wxString written;        // the path the close names
+        std::string after;       // the file then; empty: as it was
+        const char* logged;      // what the log says at the start and at the close, in that order
+    } cases[] = {
+        {"a path Windows-1252 lacks letters of, named again", lodz, lodzPath, lodzPath, "", ""},
+        {"a path Windows-1252 lacks letters of, another named", lodz, lodzPath, wxS("/data/b.ini"),
+         "ConfigFile=/data/b.ini\r\n", ""},
+        {"another path of such letters named", "ConfigFile=/data/a.ini\r\n", wxS("/data/a.ini"), lodzPath, "",
+         "Zeigerdatei nicht geschrieben: @ bleibt unverändert: Windows-1252 hat nicht jedes Zeichen ihrer Zeilen "
+         "und des Pfads /data/Łódź/anlage.ini.\n"},
+        {"a comment of such letters", "; \xC5\x81\xC3\xB3" "d\xC5\xBA\nConfigFile=/data/a.ini\n", wxS("/data/a.ini"),
+         wxS("/data/b.ini"), "",
+         "Zeigerdatei nicht geschrieben: @ bleibt unverändert: Windows-1252 hat nicht jedes Zeichen ihrer Zeilen "
+         "und des Pfads /data/b.ini.\n"},
+        {"a damaged line", std::string("ConfigFile=/data/a.ini\r\nOther=\0\r\n", 33), wxS("/data/a.ini"),
+         wxS("/data/b.ini"), "",
+         "Die Zeigerdatei @ ist beschädigt (Zeile 2: das Steuerzeichen 0x00 ist kein Text). Sie wird beim Beenden "
+         "nicht überschrieben.\nZeigerdatei nicht geschrieben: @ ist beschädigt und bleibt unverändert.\n"},
+        {"a folder in its place", "", wxFileName(wxGetCwd(), wxS("default.ini")).GetFullPath(), wxS("/data/b.ini"), "",
+         "Die Zeigerdatei @ kann nicht gelesen werden: sie wird beim Beenden nicht überschrieben.\n"
+         "Zeigerdatei nicht geschrieben: @ konnte nicht gelesen werden und bleibt unverändert.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reporter.Clear();
+        if (c.bytes.empty())
+            ASSERT_EQ(mkdir(pointer.c_str(), 0700), 0);
+        else
+            WriteBytes(pointer, c.bytes);
+
+        EXPECT_EQ(ReadSettingsPath(programDir, reporter), c.named);
+        EXPECT_EQ(WriteSettingsPath(programDir, c.written, reporter), *c.logged == '\0');
+        wxString logged = U8(c.logged);
+        logged.Replace(wxS("@"), wxString::FromUTF8(pointer));
+        EXPECT_EQ(reporter.log, logged);
+        if (c.bytes.empty())
+            EXPECT_TRUE(wxFileName::DirExists(wxString::FromUTF8(pointer)));
+        else
+            EXPECT_EQ(ReadBytes(pointer), c.after.empty() ? c.bytes : c.after);
+        wxFileName::Rmdir(wxString::FromUTF8(pointer));
+        unlink(pointer.c_str());
+    }
 }
 
 } // namespace
