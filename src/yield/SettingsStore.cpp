@@ -56,8 +56,11 @@ public:
     wxMBConv* Clone() const override { return new Cp1252Conv; }
 };
 
+// What stands for bytes of UTF-16 that are no character.
+const wxUniChar kNoCharacter(0xFFFD);
+
 // The bytes as text: UTF-16 after its byte-order mark (an unpaired surrogate
-// or an odd last byte read as a character Windows-1252 lacks), else each
+// or an odd last byte read as kNoCharacter, which no file keeps), else each
 // line UTF-8 or Windows-1252 (after a UTF-8 byte-order mark, if there is
 // one).
 wxString DecodedText(const std::string& bytes)
@@ -70,7 +73,6 @@ wxString DecodedText(const std::string& bytes)
         const size_t start = bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0 ? kUtf8Mark.size() : 0;
         return FromUtf8OrCp1252(bytes.substr(start));
     }
-    const wxUniChar kNoCharacter(0xFFFD);
     wxString text;
     text.reserve(bytes.size() / 2);
     for (size_t i = 2; i < bytes.size(); i += 2) {
@@ -151,8 +153,7 @@ bool IsTextCharacter(wxUniChar c)
 // character the bytes did not hold.
 bool Kept(wxUniChar c, FileCharacters keeps)
 {
-    const wxUint32 kNoCharacter = 0xFFFD;
-    return keeps == FileCharacters::Any ? c.GetValue() != kNoCharacter : Cp1252Byte(c.GetValue()) >= 0;
+    return keeps == FileCharacters::Any ? c != kNoCharacter : Cp1252Byte(c.GetValue()) >= 0;
 }
 
 // Blank, a comment, a section "[name]" (a comment may follow), or a key and
@@ -216,6 +217,8 @@ wxString Describe(const DamagedLine& line)
     case DamagedLine::Why::ControlCharacter:
         return where + wxString::Format(wxS("das Steuerzeichen 0x%02X ist kein Text"), code);
     case DamagedLine::Why::NotKept:
+        if (line.character == kNoCharacter)
+            return where + wxS("Bytes, die kein Zeichen ergeben");
         return where + wxString::FromUTF8("das Zeichen \xE2\x80\x9E") + wxString(line.character) +
                wxString::FromUTF8("\xE2\x80\x9C") + wxString::Format(wxS(" (U+%04X) gibt es in Windows-1252 nicht"), code);
     case DamagedLine::Why::NoKey:

@@ -772,6 +772,7 @@ TEST_F(SettingsFile, ADamagedFileIsReadAsFarAsItCanBeAndNotSavedOver)
         {"a UTF-8 comment with an arrow, in a file without FtpPort",
          WithBefore(Utf8(lackingFtpPort), "Homepage=", "; S\xC3\xBC" "d \xE2\x86\x92 West\r\n"), Read::Damaged,
          "Zeile 32: das Zeichen „→“ (U+2192) gibt es in Windows-1252 nicht"},
+        {"UTF-16 with an odd last byte", Utf16(whole) + "x", Read::Damaged, "Zeile 53: Bytes, die kein Zeichen ergeben"},
         {"UTF-16, little-endian", Utf16(whole, true), Read::Whole},
         {"UTF-16, big-endian", Utf16(whole, false), Read::Whole},
         {"a workbook", ReadBytes(std::string(HELIOVANE_FIXTURES) + "/workbooks/libreoffice-small.xls"),
