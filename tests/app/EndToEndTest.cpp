@@ -269,6 +269,28 @@ int PictureWidth(const wxString& path)
 
 const std::string kProgram = std::string(HELIOVANE_BIN_DIR) + "/heliovane";
 
+// Starts the program in demo's home, waits for the last file of its report
+// run at start (the banner) and closes it as its close box does. False, with
+// a failure, when it ended by itself.
+bool RunReportAndClose(const DemoHome& demo)
+{
+    RunningProgram program(kProgram, demo.Home());
+    if (!program.Started()) {
+        ADD_FAILURE() << "not started";
+        return false;
+    }
+    wxStopWatch watch;
+    while (!demo.Has(wxS("banner.png")) && program.Alive() && watch.Time() < 300000)
+        wxMilliSleep(200);
+    if (!program.Alive()) {
+        ADD_FAILURE() << "the program ended by itself, status " << program.Ended();
+        return false;
+    }
+    program.CloseAndWait();
+    EXPECT_EQ(program.Ended(), 0) << "waitpid status";
+    return true;
+}
+
 // With the automatic report on, the first start imports the workbooks of the
 // input folder and writes the whole site, with no one at the keyboard.
 TEST(EndToEnd, FirstStartWritesTheWholeSite)
@@ -416,15 +438,8 @@ TEST(EndToEnd, SettingsFilesAsEditorsSaveThemAreReadAndSavedAtClose)
         DemoHome demo(wxString(), FromCp1252(name), f.form);
         ASSERT_FALSE(demo.home.empty());
         ASSERT_EQ(demo.Bytes(wxS("anlage.ini")).find("BackupDirFTP"), std::string::npos);
-        RunningProgram program(kProgram, demo.Home());
-        ASSERT_TRUE(program.Started());
-        // The banner is the run's last file.
-        wxStopWatch watch;
-        while (!demo.Has(wxS("banner.png")) && program.Alive() && watch.Time() < 300000)
-            wxMilliSleep(200);
-        ASSERT_TRUE(program.Alive()) << "the program ended by itself, status " << program.Ended();
-        program.CloseAndWait();
-        EXPECT_EQ(program.Ended(), 0) << "waitpid status";
+        if (!RunReportAndClose(demo))
+            continue;
 
         EXPECT_NE(demo.Bytes(wxS("output/index.html")).find(name), std::string::npos);
         const std::string saved = demo.Bytes(wxS("anlage.ini"));
@@ -480,16 +495,8 @@ TEST(EndToEnd, APointerFileInUtf8AndAReadOnlySettingsFileStayAsTheyWere)
         const std::string before = bytesAt(kept);
         const unsigned mode = modeOf(kept);
         ASSERT_FALSE(before.empty());
-
-        RunningProgram program(kProgram, demo.Home());
-        ASSERT_TRUE(program.Started());
-        wxStopWatch watch;
-        while (!demo.Has(wxS("banner.png")) && program.Alive() && watch.Time() < 300000)
-            wxMilliSleep(200);
-        ASSERT_TRUE(program.Alive()) << "the program ended by itself, status " << program.Ended();
-        program.CloseAndWait();
-        EXPECT_EQ(program.Ended(), 0) << "waitpid status";
-
+        if (!RunReportAndClose(demo))
+            continue;
         EXPECT_NE(demo.Bytes(wxS("output/index.html")).find("Testdak"), std::string::npos) << "the settings used";
         EXPECT_EQ(bytesAt(kept), before);
         EXPECT_EQ(modeOf(kept), mode);
