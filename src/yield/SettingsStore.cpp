@@ -234,6 +234,17 @@ wxString Env(const char* name)
     return value;
 }
 
+// The lines the store writes, in the form conv gives them.
+bool SavedBytes(wxFileConfig& store, const wxMBConv& conv, std::string& bytes)
+{
+    wxMemoryOutputStream out;
+    if (!store.Save(out, conv))
+        return false;
+    bytes.assign(out.GetLength(), '\0');
+    out.CopyTo(&bytes[0], bytes.size());
+    return true;
+}
+
 } // namespace
 
 wxString UserHomeDir()
@@ -304,11 +315,9 @@ wxString DamagedLinesText(const StoreText& text)
 
 bool InWindows1252(wxFileConfig& store)
 {
-    wxMemoryOutputStream out;
-    if (!store.Save(out, wxConvUTF8))
+    std::string utf8;
+    if (!SavedBytes(store, wxConvUTF8, utf8))
         return false;
-    std::string utf8(out.GetLength(), '\0');
-    out.CopyTo(&utf8[0], utf8.size());
     const wxString text = wxString::FromUTF8(utf8.data(), utf8.size());
     return std::all_of(text.begin(), text.end(), [](wxUniChar c) { return Cp1252Byte(c.GetValue()) >= 0; });
 }
@@ -352,11 +361,9 @@ wxString ThroughLinks(const wxString& path)
 
 bool WriteStoreFile(wxFileConfig& store, const wxString& path)
 {
-    wxMemoryOutputStream out;
-    if (!store.Save(out, Cp1252Conv()))
+    std::string lines;
+    if (!SavedBytes(store, Cp1252Conv(), lines))
         return false;
-    std::string lines(out.GetLength(), '\0');
-    out.CopyTo(&lines[0], lines.size());
     // The store ends its lines as the platform does; values hold no line
     // break of their own (the store escapes them).
     std::string text;
