@@ -2,7 +2,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -458,48 +457,44 @@ TEST(EndToEnd, SettingsFilesAsEditorsSaveThemAreReadAndSavedAtClose)
 // holds the bytes it held before (the read-only one its mode too).
 TEST(EndToEnd, APointerFileInUtf8AndAReadOnlySettingsFileStayAsTheyWere)
 {
-    const auto bytesAt = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    const auto modeOf = [](const std::string& path) {
+    const auto modeOf = [](const DemoHome& demo, const wxString& name) {
         struct stat st {};
+        const std::string path = std::string((demo.home + wxS("/") + name).utf8_str());
         return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
     };
     const struct {
         const char* what;
-        // Readies the home folder; gives the file that must stay as it is.
-        std::function<std::string(const DemoHome&)> prepare;
+        // Readies the home folder; gives the file below it that must stay as it is.
+        std::function<wxString(const DemoHome&)> prepare;
     } cases[] = {
         {"a pointer file in UTF-8 naming a folder \"Łódź\"",
          [](const DemoHome& demo) {
              const std::string folder = demo.Home() + "/\xC5\x81\xC3\xB3" "d\xC5\xBA";
              EXPECT_EQ(mkdir(folder.c_str(), 0700), 0);
              EXPECT_EQ(rename((demo.Home() + "/anlage.ini").c_str(), (folder + "/anlage.ini").c_str()), 0);
-             const std::string pointer = demo.Home() + "/Heliovane.ini";
-             std::ofstream(pointer, std::ios::binary) << "ConfigFile=" << folder << "/anlage.ini\n";
-             return pointer;
+             std::ofstream(demo.Home() + "/Heliovane.ini", std::ios::binary)
+                 << "ConfigFile=" << folder << "/anlage.ini\n";
+             return wxS("Heliovane.ini");
          }},
         {"a settings file of mode 0444",
          [](const DemoHome& demo) {
-             const std::string settings = demo.Home() + "/anlage.ini";
-             EXPECT_EQ(chmod(settings.c_str(), 0444), 0);
-             return settings;
+             EXPECT_EQ(chmod((demo.Home() + "/anlage.ini").c_str(), 0444), 0);
+             return wxS("anlage.ini");
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DemoHome demo;
         ASSERT_FALSE(demo.home.empty());
-        const std::string kept = c.prepare(demo);
-        const std::string before = bytesAt(kept);
-        const unsigned mode = modeOf(kept);
+        const wxString kept = c.prepare(demo);
+        const std::string before = demo.Bytes(kept);
+        const unsigned mode = modeOf(demo, kept);
         ASSERT_FALSE(before.empty());
         if (!RunReportAndClose(demo))
             continue;
         EXPECT_NE(demo.Bytes(wxS("output/index.html")).find("Testdak"), std::string::npos) << "the settings used";
-        EXPECT_EQ(bytesAt(kept), before);
-        EXPECT_EQ(modeOf(kept), mode);
+        EXPECT_EQ(demo.Bytes(kept), before);
+        EXPECT_EQ(modeOf(demo, kept), mode);
         EXPECT_FALSE(wxFileName::Exists(demo.home + wxS("/default.ini"), wxFILE_EXISTS_ANY));
     }
 }
