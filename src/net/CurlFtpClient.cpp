@@ -169,7 +169,7 @@ FtpResult CurlFtpClient::Store(const wxString& name, const std::string& bytes)
         result.why = Text("kein Zielverzeichnis");
         return result;
     }
-    return ReplaceFile(*this, traits_, cancel_, name, bytes);
+    return ReplaceOnServer(*this, traits_, cancel_, name, bytes);
 }
 
 StoreReport CurlFtpClient::Put(const std::string& name, const std::string& bytes)

@@ -22,14 +22,14 @@ struct FtpAccount {
 // at most waitSeconds (the login's few replies together a few times that),
 // and replies are read with a bounded size.
 //
-// Each file is replaced as ReplaceFile says: the old file stands until the
+// Each file is replaced as ReplaceOnServer says: the old file stands until the
 // server confirmed its new content whole under a temporary name beside it,
 // and the file is done only where the server showed the new content under
 // its name. Names in RNFR, RNTO and DELE are absolute paths, or names in the
 // folder where the server refuses paths. A lost connection is closed, and
 // every later call is Lost, except that a file whose name was being freed or
 // written gets one new login that finishes it. cancel, when given, is asked
-// between the steps of a file (see ReplaceFile).
+// between the steps of a file (see ReplaceOnServer).
 //
 // Two waits happen inside libcurl without a return to the caller: the
 // server's confirmation after a file's data and every command sent after it
@@ -55,7 +55,7 @@ private:
     struct Request;
     using PathForm = FolderTraits::PathForm;
 
-    // The folder's commands, for ReplaceFile.
+    // The folder's commands, for ReplaceOnServer.
     StoreReport Put(const std::string& name, const std::string& bytes) override;
     long long SizeOf(const std::string& name, FtpResult& result) override;
     FtpResult Rename(const std::string& from, const std::string& to, bool freeFirst) override;

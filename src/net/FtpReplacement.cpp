@@ -402,7 +402,7 @@ wxString Replacement::Standing() const
 
 } // namespace
 
-FtpResult ReplaceFile(FtpFolder& folder, FolderTraits& traits, CancelSignal* cancel,
+FtpResult ReplaceOnServer(FtpFolder& folder, FolderTraits& traits, CancelSignal* cancel,
                       const wxString& name, const std::string& bytes)
 {
     return Replacement(folder, traits, cancel, name, bytes).Run();

@@ -83,5 +83,5 @@ public:
 // (the visible temporary, a store under the name, a repair); a temporary
 // that stands whole is still renamed, and a freed or cut name still filled,
 // after a new login where the line dropped.
-FtpResult ReplaceFile(FtpFolder& folder, FolderTraits& traits, CancelSignal* cancel,
+FtpResult ReplaceOnServer(FtpFolder& folder, FolderTraits& traits, CancelSignal* cancel,
                       const wxString& name, const std::string& bytes);

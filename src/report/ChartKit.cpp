@@ -9,7 +9,7 @@
 
 #include "report/EditorAddress.h"
 #include "report/PngEncoder.h"
-#include "yield/ReplaceFile.h"
+#include "yield/ReplaceLocalFile.h"
 #include "yield/Reporter.h"
 #include "yield/Settings.h"
 #include "yield/TextHelpers.h"
@@ -277,5 +277,5 @@ bool SavePng(wxMemoryDC& dc, const wxString& path)
     wxLogNull quiet;
     // Encoded in memory: saving to the file itself reports success on a full disk.
     std::string bytes;
-    return EncodePng(dc, bytes) && ReplaceFile(path, bytes);
+    return EncodePng(dc, bytes) && ReplaceLocalFile(path, bytes);
 }

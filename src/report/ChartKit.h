@@ -127,7 +127,7 @@ std::function<wxString(double)> KilowattPeakAxis(double nennleistung);
 bool ChartSizeFits(int width, int height, const wxString& path, Reporter* reporter);
 
 // Writes the picture drawn in dc (a memory DC with its bitmap selected) as
-// PNG at path the way pages are written (ReplaceFile): an old file stays
+// PNG at path the way pages are written (ReplaceLocalFile): an old file stays
 // whole when the new one cannot be written. False on failure; the caller
 // reports it in its own words.
 bool SavePng(wxMemoryDC& dc, const wxString& path);

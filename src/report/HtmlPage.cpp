@@ -2,7 +2,7 @@
 
 #include "report/EditorAddress.h"
 #include "yield/Encoding.h"
-#include "yield/ReplaceFile.h"
+#include "yield/ReplaceLocalFile.h"
 #include "yield/Reporter.h"
 
 namespace {
@@ -117,7 +117,7 @@ std::string HtmlPage::Render() const
 bool HtmlPage::Save(const wxString& path)
 {
     body_ << wxS("<hr/>") << CreditFooter();
-    return ReplaceFile(path, Render());
+    return ReplaceLocalFile(path, Render());
 }
 
 wxString RedSpan(const wxString& text)

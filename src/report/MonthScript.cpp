@@ -3,7 +3,7 @@
 #include <wx/filename.h>
 
 #include "report/SiteFrame.h"
-#include "yield/ReplaceFile.h"
+#include "yield/ReplaceLocalFile.h"
 #include "yield/Reporter.h"
 #include "yield/Settings.h"
 #include "yield/YieldModel.h"
@@ -33,7 +33,7 @@ bool WriteMonthScript(const Settings& settings, const YieldModel& model, const w
 {
     const std::string text = MonthScript(settings, model, now);
     const bool written =
-        ReplaceFile(wxFileName(settings.OutputDir, wxS("months.js")).GetFullPath(), text);
+        ReplaceLocalFile(wxFileName(settings.OutputDir, wxS("months.js")).GetFullPath(), text);
     if (!written)
         reporter.Log(wxS("Fehler beim Erzeugen von months.js\n"));
     return written;

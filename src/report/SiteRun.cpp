@@ -10,7 +10,7 @@
 #include "report/SiteFrame.h"
 #include "report/SitePages.h"
 #include "yield/RegularFile.h"
-#include "yield/ReplaceFile.h"
+#include "yield/ReplaceLocalFile.h"
 #include "yield/Reporter.h"
 #include "yield/Settings.h"
 #include "yield/YieldModel.h"
@@ -56,7 +56,7 @@ bool CopyStyleSheet(const Settings& s, Reporter& reporter)
 {
     const wxString target = wxFileName(s.OutputDir, StyleSheetName).GetFullPath();
     std::string bytes;
-    if (!s.CSSFile.empty() && ReadRegularFile(s.CSSFile, bytes) && ReplaceFile(target, bytes))
+    if (!s.CSSFile.empty() && ReadRegularFile(s.CSSFile, bytes) && ReplaceLocalFile(target, bytes))
         return true;
     reporter.Log(wxS("Fehler beim Kopieren des Stylesheets ") + s.CSSFile + wxS("\n"));
     return false;

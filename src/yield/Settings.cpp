@@ -10,7 +10,7 @@
 #include <wx/filename.h>
 
 #include "excel/CLocaleC.h"
-#include "yield/ReplaceFile.h"
+#include "yield/ReplaceLocalFile.h"
 #include "yield/Reporter.h"
 #include "yield/SecretBox.h"
 #include "yield/SettingsStore.h"
@@ -548,7 +548,7 @@ bool MayWriteOver(const Settings& s, const wxString& file, DamagedFile damaged, 
         return false;
     }
     const wxString copy = ThroughLinks(file) + wxS(".damaged");
-    if (!ReplaceFile(copy, bytes, wxPOSIX_USER_READ | wxPOSIX_USER_WRITE)) {
+    if (!ReplaceLocalFile(copy, bytes, wxPOSIX_USER_READ | wxPOSIX_USER_WRITE)) {
         reporter.Log(notSaved + wxString::FromUTF8(": die beschädigte Datei kann nicht als ") + copy +
                      wxS(" aufbewahrt werden.\n"));
         return false;

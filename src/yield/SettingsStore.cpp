@@ -14,7 +14,7 @@
 #include "excel/Windows1252.h"
 #include "yield/Encoding.h"
 #include "yield/RegularFile.h"
-#include "yield/ReplaceFile.h"
+#include "yield/ReplaceLocalFile.h"
 
 namespace {
 
@@ -373,5 +373,5 @@ bool WriteStoreFile(wxFileConfig& store, const wxString& path)
             text += '\r';
         text += c;
     }
-    return ReplaceFile(ThroughLinks(path), text, wxPOSIX_USER_READ | wxPOSIX_USER_WRITE);
+    return ReplaceLocalFile(ThroughLinks(path), text, wxPOSIX_USER_READ | wxPOSIX_USER_WRITE);
 }

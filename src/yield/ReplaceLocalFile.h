@@ -10,7 +10,7 @@ class wxFile;
 // when every write and the close succeeded: a full disk or a crash leaves the
 // old file whole. An existing file keeps its permissions; a new one gets
 // newFileMode (less the umask). Failures also go to the toolkit's log.
-bool ReplaceFile(const wxString& path, const std::string& bytes, int newFileMode = wxS_DEFAULT);
+bool ReplaceLocalFile(const wxString& path, const std::string& bytes, int newFileMode = wxS_DEFAULT);
 
 // Writes all of bytes to file, however many writes that takes; false at the
 // first failed one.

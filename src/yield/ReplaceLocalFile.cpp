@@ -1,4 +1,4 @@
-#include "yield/ReplaceFile.h"
+#include "yield/ReplaceLocalFile.h"
 
 #include <unistd.h>
 #include <wx/file.h>
@@ -56,7 +56,7 @@ bool WriteAll(wxFile& file, const std::string& bytes)
     return true;
 }
 
-bool ReplaceFile(const wxString& path, const std::string& bytes, int newFileMode)
+bool ReplaceLocalFile(const wxString& path, const std::string& bytes, int newFileMode)
 {
     const wxFileName target(path);
     const wxString temp = wxFileName(target.GetPath(), wxS(".") + target.GetFullName() + wxS(".tmp")).GetFullPath();
