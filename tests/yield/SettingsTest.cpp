@@ -696,8 +696,9 @@ TEST_F(SettingsFile, AReadOnlyFileIsNeverSavedOver)
         const std::string target = c.linked ? Raw("store.ini") : file;
         WriteBytes(target, owners);
         ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
-        if (c.linked)
+        if (c.linked) {
             ASSERT_EQ(symlink("store.ini", file.c_str()), 0);
+        }
 
         Settings s;
         LoadSettings(s, Path("s.ini"), programDir, reporter);
@@ -911,7 +912,7 @@ TEST_F(SettingsFile, EachLineIsReadInItsOwnEncoding)
         const char* name;   // UTF-8
         const char* plz;
     } cases[] = {
-        {"UTF-8 with a comment an older tool wrote", "; S\xFCd-Dach, alte Werte\r\n" + name8 + "\r\nPLZ=K\xC3\xB6ln\r\n",
+        {"UTF-8 with a comment an older tool wrote", "; S\xFC" "d-Dach, alte Werte\r\n" + name8 + "\r\nPLZ=K\xC3\xB6ln\r\n",
          "Müller-Straße € Anlage", "Köln"},
         {"Windows-1252 with a line a shell appended in UTF-8", "PLZ=K\xF6ln\r\n" + name8 + "\n",
          "Müller-Straße € Anlage", "Köln"},
