@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <variant>
 #include <wx/filename.h>
 
@@ -500,15 +499,6 @@ void TellNoSettings(const wxString& file, Reporter& reporter)
     reporter.Status(NoSettingsFileText());
 }
 
-// A file the user made read-only (no write permission for its owner), or
-// one this user may not write: its content and its mode are his to keep.
-bool ReadOnly(const wxString& file)
-{
-    struct stat st;
-    const wxCharBuffer native = file.fn_str();
-    return stat(native, &st) == 0 && S_ISREG(st.st_mode) && ((st.st_mode & S_IWUSR) == 0 || access(native, W_OK) != 0);
-}
-
 // What stands at file now may only be written over when the load and now
 // both found it whole (or missing); a damaged one when the user asked to
 // save over it, after a copy of it was kept. The lines of one that may be
@@ -517,7 +507,7 @@ bool MayWriteOver(const Settings& s, const wxString& file, DamagedFile damaged, 
                   Reporter& reporter)
 {
     const wxString notSaved = wxS("Einstellungen nicht gespeichert: ") + file;
-    if (ReadOnly(file)) {
+    if (ReadOnlyFile(file)) {
         reporter.Log(notSaved + wxString::FromUTF8(" ist schreibgeschützt und bleibt unverändert; was in dieser "
                                                    "Sitzung geändert wurde, ist nicht gespeichert.\n"));
         return false;
@@ -582,7 +572,7 @@ void LoadSettings(Settings& s, const wxString& path, const wxString& programDir,
                                         "und sie wird nicht überschrieben.\n"));
     if (s.file.condition == Condition::NoSettings)
         TellNoSettings(file, reporter);
-    if (found == StoreFile::Read && ReadOnly(file))
+    if (found == StoreFile::Read && ReadOnlyFile(file))
         reporter.Log(wxS("Die Einstellungsdatei ") + file +
                      wxString::FromUTF8(" ist schreibgeschützt: was in dieser Sitzung geändert wird, wird beim "
                                         "Beenden nicht gespeichert.\n"));

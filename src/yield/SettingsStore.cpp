@@ -282,6 +282,13 @@ StoreFile ReadStoreFile(const wxString& path, std::string& bytes)
     return errno == ENOENT || errno == ENOTDIR ? StoreFile::Missing : StoreFile::Unreadable;
 }
 
+bool ReadOnlyFile(const wxString& path)
+{
+    struct stat st;
+    const wxCharBuffer native = path.fn_str();
+    return stat(native, &st) == 0 && S_ISREG(st.st_mode) && ((st.st_mode & S_IWUSR) == 0 || access(native, W_OK) != 0);
+}
+
 StoreText ReadableText(const std::string& bytes, FileCharacters keeps)
 {
     StoreText text;

@@ -27,6 +27,11 @@ enum class StoreFile {
 // Reads the settings file at path into bytes (empty unless Read), as they are.
 StoreFile ReadStoreFile(const wxString& path, std::string& bytes);
 
+// A file the user made read-only (no write permission for its owner; root
+// may still open it for writing), or one this user may not write: its
+// content and its mode are his to keep.
+bool ReadOnlyFile(const wxString& path);
+
 // The characters a file's form keeps.
 enum class FileCharacters {
     Windows1252,  // the settings file: it is written back in Windows-1252
