@@ -129,8 +129,9 @@ wxString SettingsPointerFile(const wxString& programDir);
 // far as it can be, with a log line.
 wxString ReadSettingsPath(const wxString& programDir, Reporter& reporter);
 // Names settingsPath in the pointer file, keeping its other lines. One that
-// names it already is left as it is. One that cannot be read whole, or
-// whose lines or the new path hold a character that Windows-1252, the form
-// the program writes, lacks, is never written over: false, with a log line,
-// as when it cannot be written.
+// names it already, by an absolute path or one relative to the home
+// folder, is left as it is. One that cannot be read whole, or one whose
+// lines or the new path hold a character that Windows-1252, the form the
+// program writes, lacks, is never written over: false, with a log line, as
+// when it cannot be written.
 bool WriteSettingsPath(const wxString& programDir, const wxString& settingsPath, Reporter& reporter);

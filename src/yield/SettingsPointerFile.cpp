@@ -60,8 +60,10 @@ bool WriteSettingsPath(const wxString& programDir, const wxString& settingsPath,
 {
     PointerFile pointer = ReadPointerFile(programDir);
     wxString named;
-    // Nothing to write: the file stays as it was written.
-    if (pointer.store->Read(kConfigFile, &named) && named == settingsPath)
+    // Nothing to write: the file stays as it was written, whether it names
+    // the settings by an absolute path or one relative to the home folder.
+    if (pointer.store->Read(kConfigFile, &named) &&
+        ResolveSettingsPath(named) == ResolveSettingsPath(settingsPath))
         return true;
     const wxString notWritten = wxS("Zeigerdatei nicht geschrieben: ") + pointer.path;
     if (pointer.found == StoreFile::Unreadable) {

@@ -451,11 +451,12 @@ TEST(EndToEnd, SettingsFilesAsEditorsSaveThemAreReadAndSavedAtClose)
 }
 
 // Files the user keeps as they are: a pointer file saved as UTF-8 that names
-// a settings file in a folder whose name Windows-1252 lacks letters of, and
-// a settings file made read-only. The program finds and uses the settings
+// a settings file in a folder whose name Windows-1252 lacks letters of, one
+// that names the settings by a path relative to the home folder, and a
+// settings file made read-only. The program finds and uses the settings
 // (their name stands on the start page), and after its close each file
 // holds the bytes it held before (the read-only one its mode too).
-TEST(EndToEnd, APointerFileInUtf8AndAReadOnlySettingsFileStayAsTheyWere)
+TEST(EndToEnd, PointerAndSettingsFilesTheUserKeepsStayAsTheyWere)
 {
     const auto modeOf = [](const DemoHome& demo, const wxString& name) {
         struct stat st {};
@@ -480,6 +481,11 @@ TEST(EndToEnd, APointerFileInUtf8AndAReadOnlySettingsFileStayAsTheyWere)
          [](const DemoHome& demo) {
              EXPECT_EQ(chmod((demo.Home() + "/anlage.ini").c_str(), 0444), 0);
              return wxS("anlage.ini");
+         }},
+        {"a pointer file naming the settings relative to the home folder",
+         [](const DemoHome& demo) {
+             std::ofstream(demo.Home() + "/Heliovane.ini", std::ios::binary) << "ConfigFile=anlage.ini\n";
+             return wxS("Heliovane.ini");
          }},
     };
     for (const auto& c : cases) {

@@ -194,10 +194,11 @@ TEST_F(SettingsAtClose, LinkedSettingsAndPointerFilesStayLinks)
         wxFFile file(target, wxS("wb"));
         ASSERT_TRUE(file.Write(wxS("Name=Dak Oost\nOther=kept\n")));
     }
-    // Relative, so that the close has a path to write: the absolute one.
+    // Naming another file, so that the close has a path to write: that of
+    // the settings opened.
     {
         wxFFile file(pointerTarget, wxS("wb"));
-        ASSERT_TRUE(file.Write(wxS("ConfigFile=anlage.ini\n")));
+        ASSERT_TRUE(file.Write(wxS("ConfigFile=vorher.ini\n")));
     }
     ASSERT_EQ(chmod(target.fn_str(), 0640), 0);
     ASSERT_EQ(chmod(pointerTarget.fn_str(), 0644), 0);
@@ -206,6 +207,9 @@ TEST_F(SettingsAtClose, LinkedSettingsAndPointerFilesStayLinks)
     ASSERT_EQ(symlink(pointerTarget.fn_str(), Path(wxS("Heliovane.ini")).fn_str()), 0);
 
     MainFrame& f = Frame();
+    f.chooseSettingsFile = [&](wxWindow*, SettingsFileUse) { return Path(wxS("anlage.ini")); };
+    wxCommandEvent open(wxEVT_MENU, ID_MENU_OPEN_SETTINGS);
+    f.GetEventHandler()->ProcessEvent(open);
     EXPECT_EQ(f.settings.Name, wxS("Dak Oost"));
     f.settings.Name = wxS("Dak West");
     CloseFrame();

@@ -1034,9 +1034,10 @@ TEST_F(SettingsFile, PointerFileNamesTheSettingsInUse)
 
 // The pointer file names a path on this system, whose names are UTF-8: it is
 // used as written, whatever its letters. One that names the settings file
-// in use already is left as it is; one that cannot be read whole, or could
-// not be written back in Windows-1252 without losing a character, is never
-// written over, and the log says so.
+// in use already, by an absolute path or one relative to the home folder,
+// is left as it is; one that cannot be read whole, or one that could not be
+// written back in Windows-1252 without losing a character, is never written
+// over, and the log says so.
 TEST_F(SettingsFile, APointerFileIsUsedAsWrittenAndNeverWrittenOverWorse)
 {
     const std::string pointer = home_ + "/Heliovane.ini";
@@ -1067,6 +1068,10 @@ TEST_F(SettingsFile, APointerFileIsUsedAsWrittenAndNeverWrittenOverWorse)
         {"a folder in its place", "", wxFileName(wxGetCwd(), wxS("default.ini")).GetFullPath(), wxS("/data/b.ini"), "",
          "Die Zeigerdatei @ kann nicht gelesen werden: sie wird beim Beenden nicht überschrieben.\n"
          "Zeigerdatei nicht geschrieben: @ konnte nicht gelesen werden und bleibt unverändert.\n"},
+        {"a path relative to the home folder, named again", "ConfigFile=anlage.ini\n",
+         wxString::FromUTF8(home_ + "/anlage.ini"), wxString::FromUTF8(home_ + "/anlage.ini"), "", ""},
+        {"an older path with a backslash, named again", "ConfigFile=pv\\\\anlage.ini\r\n",
+         wxString::FromUTF8(home_ + "/pv/anlage.ini"), wxString::FromUTF8(home_ + "/pv/anlage.ini"), "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
