@@ -130,8 +130,9 @@ wxString SettingsPointerFile(const wxString& programDir);
 wxString ReadSettingsPath(const wxString& programDir, Reporter& reporter);
 // Names settingsPath in the pointer file, keeping its other lines. One that
 // names it already, by an absolute path or one relative to the home
-// folder, is left as it is. One that cannot be read whole, or one whose
-// lines or the new path hold a character that Windows-1252, the form the
-// program writes, lacks, is never written over: false, with a log line, as
-// when it cannot be written.
+// folder, is left as it is. One the user made read-only (ReadOnlyFile, as
+// for the settings file), one that cannot be read whole, or one whose lines
+// or the new path hold a character that Windows-1252, the form the program
+// writes, lacks, is never written over: false, with a log line, as when it
+// cannot be written.
 bool WriteSettingsPath(const wxString& programDir, const wxString& settingsPath, Reporter& reporter);

@@ -66,6 +66,10 @@ bool WriteSettingsPath(const wxString& programDir, const wxString& settingsPath,
         ResolveSettingsPath(named) == ResolveSettingsPath(settingsPath))
         return true;
     const wxString notWritten = wxS("Zeigerdatei nicht geschrieben: ") + pointer.path;
+    if (ReadOnlyFile(pointer.path)) {
+        reporter.Log(notWritten + wxString::FromUTF8(" ist schreibgeschützt und bleibt unverändert.\n"));
+        return false;
+    }
     if (pointer.found == StoreFile::Unreadable) {
         reporter.Log(notWritten + wxString::FromUTF8(" konnte nicht gelesen werden und bleibt unverändert.\n"));
         return false;

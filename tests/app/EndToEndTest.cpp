@@ -452,10 +452,10 @@ TEST(EndToEnd, SettingsFilesAsEditorsSaveThemAreReadAndSavedAtClose)
 
 // Files the user keeps as they are: a pointer file saved as UTF-8 that names
 // a settings file in a folder whose name Windows-1252 lacks letters of, one
-// that names the settings by a path relative to the home folder, and a
-// settings file made read-only. The program finds and uses the settings
-// (their name stands on the start page), and after its close each file
-// holds the bytes it held before (the read-only one its mode too).
+// that names the settings by a path relative to the home folder, one made
+// read-only, and a settings file made read-only. The program finds and uses
+// the settings (their name stands on the start page), and after its close
+// each file holds the bytes it held before (a read-only one its mode too).
 TEST(EndToEnd, PointerAndSettingsFilesTheUserKeepsStayAsTheyWere)
 {
     const auto modeOf = [](const DemoHome& demo, const wxString& name) {
@@ -487,6 +487,14 @@ TEST(EndToEnd, PointerAndSettingsFilesTheUserKeepsStayAsTheyWere)
              std::ofstream(demo.Home() + "/Heliovane.ini", std::ios::binary) << "ConfigFile=anlage.ini\n";
              return wxS("Heliovane.ini");
          }},
+        // The program starts in the home folder: default.ini there holds the settings.
+        {"a pointer file of mode 0444 holding only a comment",
+         [](const DemoHome& demo) {
+             EXPECT_EQ(rename((demo.Home() + "/anlage.ini").c_str(), (demo.Home() + "/default.ini").c_str()), 0);
+             std::ofstream(demo.Home() + "/Heliovane.ini", std::ios::binary) << "; Einstellungen: default.ini\n";
+             EXPECT_EQ(chmod((demo.Home() + "/Heliovane.ini").c_str(), 0444), 0);
+             return wxS("Heliovane.ini");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -495,13 +503,14 @@ TEST(EndToEnd, PointerAndSettingsFilesTheUserKeepsStayAsTheyWere)
         const wxString kept = c.prepare(demo);
         const std::string before = demo.Bytes(kept);
         const unsigned mode = modeOf(demo, kept);
+        const bool hadDefault = wxFileName::Exists(demo.home + wxS("/default.ini"), wxFILE_EXISTS_ANY);
         ASSERT_FALSE(before.empty());
         if (!RunReportAndClose(demo))
             continue;
         EXPECT_NE(demo.Bytes(wxS("output/index.html")).find("Testdak"), std::string::npos) << "the settings used";
         EXPECT_EQ(demo.Bytes(kept), before);
         EXPECT_EQ(modeOf(demo, kept), mode);
-        EXPECT_FALSE(wxFileName::Exists(demo.home + wxS("/default.ini"), wxFILE_EXISTS_ANY));
+        EXPECT_EQ(wxFileName::Exists(demo.home + wxS("/default.ini"), wxFILE_EXISTS_ANY), hadDefault);
     }
 }
 

@@ -1035,9 +1035,9 @@ TEST_F(SettingsFile, PointerFileNamesTheSettingsInUse)
 // The pointer file names a path on this system, whose names are UTF-8: it is
 // used as written, whatever its letters. One that names the settings file
 // in use already, by an absolute path or one relative to the home folder,
-// is left as it is; one that cannot be read whole, or one that could not be
-// written back in Windows-1252 without losing a character, is never written
-// over, and the log says so.
+// is left as it is; one made read-only, one that cannot be read whole, or
+// one that could not be written back in Windows-1252 without losing a
+// character, is never written over, and the log says so.
 TEST_F(SettingsFile, APointerFileIsUsedAsWrittenAndNeverWrittenOverWorse)
 {
     const std::string pointer = home_ + "/Heliovane.ini";
@@ -1050,6 +1050,7 @@ TEST_F(SettingsFile, APointerFileIsUsedAsWrittenAndNeverWrittenOverWorse)
         wxString written;        // the path the close names
         std::string after;       // the file then; empty: as it was
         const char* logged;      // what the log says at the start and at the close, in that order
+        mode_t mode = 0;         // the pointer file's; 0: as written
     } cases[] = {
         {"a path Windows-1252 lacks letters of, named again", lodz, lodzPath, lodzPath, "", ""},
         {"a path Windows-1252 lacks letters of, another named", lodz, lodzPath, wxS("/data/b.ini"),
@@ -1072,6 +1073,12 @@ TEST_F(SettingsFile, APointerFileIsUsedAsWrittenAndNeverWrittenOverWorse)
          wxString::FromUTF8(home_ + "/anlage.ini"), wxString::FromUTF8(home_ + "/anlage.ini"), "", ""},
         {"an older path with a backslash, named again", "ConfigFile=pv\\\\anlage.ini\r\n",
          wxString::FromUTF8(home_ + "/pv/anlage.ini"), wxString::FromUTF8(home_ + "/pv/anlage.ini"), "", ""},
+        {"a read-only one of a comment only, the working folder's default.ini named",
+         "; die Einstellungen im Startordner\n", wxFileName(wxGetCwd(), wxS("default.ini")).GetFullPath(),
+         wxFileName(wxGetCwd(), wxS("default.ini")).GetFullPath(), "",
+         "Zeigerdatei nicht geschrieben: @ ist schreibgeschützt und bleibt unverändert.\n", 0444},
+        {"a read-only one, another named", "ConfigFile=/data/a.ini\r\n", wxS("/data/a.ini"), wxS("/data/b.ini"), "",
+         "Zeigerdatei nicht geschrieben: @ ist schreibgeschützt und bleibt unverändert.\n", 0400},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1080,6 +1087,9 @@ TEST_F(SettingsFile, APointerFileIsUsedAsWrittenAndNeverWrittenOverWorse)
             ASSERT_EQ(mkdir(pointer.c_str(), 0700), 0);
         else
             WriteBytes(pointer, c.bytes);
+        if (c.mode) {
+            ASSERT_EQ(chmod(pointer.c_str(), c.mode), 0);
+        }
 
         EXPECT_EQ(ReadSettingsPath(programDir, reporter), c.named);
         EXPECT_EQ(WriteSettingsPath(programDir, c.written, reporter), *c.logged == '\0');
@@ -1090,6 +1100,9 @@ TEST_F(SettingsFile, APointerFileIsUsedAsWrittenAndNeverWrittenOverWorse)
             EXPECT_TRUE(wxFileName::DirExists(wxString::FromUTF8(pointer)));
         else
             EXPECT_EQ(ReadBytes(pointer), c.after.empty() ? c.bytes : c.after);
+        if (c.mode) {
+            EXPECT_EQ(Mode(pointer), static_cast<unsigned>(c.mode));
+        }
         wxFileName::Rmdir(wxString::FromUTF8(pointer));
         unlink(pointer.c_str());
     }
