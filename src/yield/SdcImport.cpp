@@ -19,22 +19,22 @@
 
 namespace {
 
+const wxString kDayFilePattern = wxS("SDT_??.xls");
+const wxString kPowerFilePattern = wxS("SDM_????.xls");
 const wxString kDayFilePrefix = wxS("SDT_");
 const wxString kPowerFilePrefix = wxS("SDM_");
-constexpr size_t kDayFileNameLength = 10;    // SDT_??.xls
-constexpr size_t kPowerFileNameLength = 12;  // SDM_????.xls
 // Rows 0 and 1 are titles; day values, units and readings start at row 2.
 constexpr int kFirstDataRow = 2;
 
-// Names of the files in dir of the form prefix + (length - 8) characters +
-// ".xls", the extension in any case, in ascending name order. Hidden files
-// and folders are left out.
-wxArrayString ListWorkbooks(wxDir& dir, const wxString& prefix, size_t length)
+// Names of the files in dir that pattern matches (WorkbookNameMatches), in
+// ascending byte order of the names as they stand. Hidden files and folders
+// are left out.
+wxArrayString ListWorkbooks(wxDir& dir, const wxString& pattern)
 {
     wxArrayString names;
     wxString name;
     for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES); more; more = dir.GetNext(&name)) {
-        if (name.length() == length && name.StartsWith(prefix) && name.Right(4).Lower() == wxS(".xls"))
+        if (WorkbookNameMatches(name, pattern))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end(),
@@ -180,11 +180,11 @@ DaySpan DaysOfName(const wxString& name, const wxDateTime& now)
 {
     DaySpan span;
     int number = 0;
-    if (name.StartsWith(kDayFilePrefix) && DigitsOf(name, kDayFilePrefix.length(), 2, number)) {
+    if (WorkbookNameMatches(name, kDayFilePattern) && DigitsOf(name, kDayFilePrefix.length(), 2, number)) {
         const int year = FullYear(number, now);
         span.first = DayKey(year, wxDateTime::Jan, 1);
         span.last = DayKey(year, wxDateTime::Dec, 31);
-    } else if (name.StartsWith(kPowerFilePrefix) && PowerFileMonth(name, now, number)) {
+    } else if (WorkbookNameMatches(name, kPowerFilePattern) && PowerFileMonth(name, now, number)) {
         const int year = number / 12;
         const auto month = static_cast<wxDateTime::Month>(number % 12);
         span.first = DayKey(year, month, 1);
@@ -391,12 +391,14 @@ bool ReadPowerWorkbook(const wxString& dir, const wxString& name, const Settings
 }
 
 // Whether the power workbook name holds a month not before that of first;
-// a name without digits there compares as text with first's.
+// a name without digits there compares as text with first's, its prefix
+// taken as SDM_ whatever its case.
 bool FromMonthOn(const wxString& name, const wxDateTime& first, const wxDateTime& now)
 {
     int month = 0;
     if (!PowerFileMonth(name, now, month))
-        return name.Cmp(kPowerFilePrefix + first.Format(wxS("%y%m"))) >= 0;
+        return (kPowerFilePrefix + name.Mid(kPowerFilePrefix.length()))
+                   .Cmp(kPowerFilePrefix + first.Format(wxS("%y%m"))) >= 0;
     return month >= first.GetYear() * 12 + first.GetMonth();
 }
 
@@ -421,7 +423,7 @@ void ReadPowerWorkbooks(wxDir& dir, const Settings& s, const wxDateTime& now, Yi
     model.totalPoints.clear();
     model.inverterPoints.assign(s.SerienWR.size(), PointArray());
     reporter.Log(wxS("Monatliche Leistungen werden eingelesen\n"));
-    for (const wxString& name : ListWorkbooks(dir, kPowerFilePrefix, kPowerFileNameLength)) {
+    for (const wxString& name : ListWorkbooks(dir, kPowerFilePattern)) {
         if (!WantedPowerWorkbook(name, s, now))
             continue;
         if (!ReadPowerWorkbook(dir.GetName(), name, s, now, model, coverage, retry, reporter))
@@ -574,7 +576,7 @@ ImportResult ImportInto(const Settings& s, const YieldModel& before, YieldModel&
 
     Coverage coverage;
     coverage.daysGiven.assign(model.dayYields.size(), false);
-    const wxArrayString names = ListWorkbooks(dir, kDayFilePrefix, kDayFileNameLength);
+    const wxArrayString names = ListWorkbooks(dir, kDayFilePattern);
     bool anyRead = false;
     for (const wxString& name : names) {
         const DayFile result = ReadDayWorkbook(s.InputDir, name, s, now, model, coverage, retry, reporter);
@@ -647,6 +649,15 @@ ImportResult ImportSdcWorkbooks(const Settings& s, YieldModel& model, const wxDa
     if (result != ImportResult::Failed)
         model = std::move(work);
     return result;
+}
+
+bool WorkbookNameMatches(const wxString& name, const wxString& pattern)
+{
+    if (name.length() != pattern.length())
+        return false;
+    return std::equal(pattern.begin(), pattern.end(), name.begin(), [](wxUniChar p, wxUniChar c) {
+        return p == '?' || wxTolower(p) == wxTolower(c);
+    });
 }
 
 bool WorkbookLoads(const wxString& path)

@@ -36,8 +36,9 @@ private:
 };
 
 // Imports the workbooks that the inverters' PC software exports into
-// settings.InputDir: the day yields of every SDT_??.xls and, when
-// settings.Daily is on, the power readings of the SDM_????.xls workbooks
+// settings.InputDir, their names matched in any case (WorkbookNameMatches):
+// the day yields of every SDT_??.xls, read in byte order of the names, and,
+// when settings.Daily is on, the power readings of the SDM_????.xls workbooks
 // (the installation total and, in expert mode, one list per serial number of
 // settings.SerienWR) and today's yield. now is the run's one reading of the
 // clock. A workbook that cannot be read is tried again while retry waits.
@@ -54,6 +55,11 @@ private:
 // earlier time is a wrong clock or a copy's). Only regular files are opened.
 ImportResult ImportSdcWorkbooks(const Settings& settings, YieldModel& model, const wxDateTime& now,
                                 Reporter& reporter, LoadRetry& retry);
+
+// Whether name is one that pattern ("SDT_??.xls", each "?" one character)
+// names. Letters match whatever their case, as the directory lister of the
+// system the workbooks come from matches them: sdt_26.xls is SDT_26.xls.
+bool WorkbookNameMatches(const wxString& name, const wxString& pattern);
 
 // Whether the workbook at path loads now, as the import loads it (no retry).
 bool WorkbookLoads(const wxString& path);

@@ -183,22 +183,25 @@ TEST_F(SdcImport, DayFilesAreReadInNameOrderAndLaterFilesWin)
     Write(wxS("SDT_06.xls"), {DaySheet({{"2007-05-01", "7"}, {"2007-05-02", "10"}, {"2007-05-03", "4"}})});
     Write(wxS("SDT_07.xls"), {DaySheet({{"2007-05-03", "6"}, {"2007-06-04", "9"}, {"", "1"}})});
     Write(wxS("SDT_ma.xls"), {DaySheet({{"2007-05-03", "8.25"}})});
-    // An extension in capitals is a workbook too; other names are not.
+    // A name in other letters is a workbook too, read in the byte order of
+    // the names as they stand; other names are not.
     Write(wxS("SDT_05.XLS"), {DaySheet({{"2007-05-20", "2"}})});
     Write(wxS("SDT_100.xls"), {DaySheet({{"2007-05-21", "2"}})});
     Write(wxS("sdt_04.xls"), {DaySheet({{"2007-05-22", "2"}})});
+    Write(wxS("Sdt_03.Xls"), {DaySheet({{"2007-05-23", "2"}})});
 
     ASSERT_TRUE(Import());
-    EXPECT_EQ(FilesRead(), (std::vector<wxString>{wxS("SDT_05.XLS"), wxS("SDT_06.xls"),
-                                                   wxS("SDT_07.xls"), wxS("SDT_ma.xls")}));
+    EXPECT_EQ(FilesRead(), (std::vector<wxString>{wxS("SDT_05.XLS"), wxS("SDT_06.xls"), wxS("SDT_07.xls"),
+                                                   wxS("SDT_ma.xls"), wxS("Sdt_03.Xls"), wxS("sdt_04.xls")}));
     EXPECT_EQ(model.dayYields.size(), 34u);
     EXPECT_EQ(Day(1, wxDateTime::May), 0) << "the start day itself is never written";
     EXPECT_DOUBLE_EQ(Day(2, wxDateTime::May), 10.5);
     EXPECT_DOUBLE_EQ(Day(3, wxDateTime::May), 8.25 * 1.05);
     EXPECT_DOUBLE_EQ(Day(20, wxDateTime::May), 2 * 1.05);
     EXPECT_EQ(Day(21, wxDateTime::May), 0);
-    EXPECT_EQ(Day(22, wxDateTime::May), 0);
-    EXPECT_EQ(reporter.status, wxS("SDT_ma.xls Einlesen fertig"));
+    EXPECT_DOUBLE_EQ(Day(22, wxDateTime::May), 2 * 1.05);
+    EXPECT_DOUBLE_EQ(Day(23, wxDateTime::May), 2 * 1.05);
+    EXPECT_EQ(reporter.status, wxS("sdt_04.xls Einlesen fertig"));
     EXPECT_TRUE(reporter.boxes.empty());
 }
 
@@ -514,11 +517,15 @@ TEST_F(SdcImport, OnlyDaysAWorkbookThatCannotBeReadMayHoldAreWithoutValues)
         {"a power workbook of a month before the start", "SDM_2412.xls", wxDateTime(10, wxDateTime::Mar, 2027, 8, 0),
          nullptr},
         {"a power workbook of a month to come", "SDM_2704.xls", wxDateTime(10, wxDateTime::Mar, 2027, 8, 0), nullptr},
+        {"an old one in small letters, changed today", "sdt_25.xls", wxDateTime(10, wxDateTime::Mar, 2027, 8, 0),
+         nullptr},
+        {"a power workbook of a month to come in other letters", "Sdm_2704.XLS",
+         wxDateTime(10, wxDateTime::Mar, 2027, 8, 0), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const wxString name = wxString::FromUTF8(c.name);
-        settings.Daily = name.StartsWith(wxS("SDM_"));
+        settings.Daily = name.Upper().StartsWith(wxS("SDM_"));
         wxString whole = Path(name) + wxS(".whole");
         if (wxFileName::FileExists(Path(name))) {
             ASSERT_TRUE(wxRenameFile(Path(name), whole));
@@ -809,23 +816,25 @@ TEST_F(SdcPowerImport, EconomyFilterChoosesTheMonths)
     settings.Inbetriebnahme = wxDateTime(1, wxDateTime::Jan, 2005);
     settings.Spar = true;
     settings.Spartage = 7;
+    // Names in other letters too; one without digits for its month compares
+    // as text with SDM_0705, whatever the case of its SDM_.
     for (const char* name : {"SDM_0706.xls", "SDM_0604.xls", "SDM_0705.xls", "SDM_0605.xls", "SDM_0606.xls",
-                             "SDM_0704.xls"})
+                             "SDM_0704.xls", "sdm_0506.xls", "Sdm_0707.XLS", "sdm_0503.xls", "sdm_07-6.xls"})
         Write(wxString::FromUTF8(name), {PowerSheet("Tabelle", "W", {{"2007-06-02 12:00", 1000}})});
     struct Case {
         bool top;
         std::vector<wxString> read;
     };
-    for (const Case& c :
-         {Case{true, {wxS("SDM_0605.xls"), wxS("SDM_0606.xls"), wxS("SDM_0705.xls"), wxS("SDM_0706.xls")}},
-          Case{false, {wxS("SDM_0705.xls"), wxS("SDM_0706.xls")}}}) {
+    for (const Case& c : {Case{true, {wxS("SDM_0605.xls"), wxS("SDM_0606.xls"), wxS("SDM_0705.xls"), wxS("SDM_0706.xls"),
+                                      wxS("Sdm_0707.XLS"), wxS("sdm_0506.xls")}},
+                          Case{false, {wxS("SDM_0705.xls"), wxS("SDM_0706.xls"), wxS("Sdm_0707.XLS")}}}) {
         SCOPED_TRACE(c.top);
         settings.Top = c.top;
         reporter.Clear();
         ASSERT_TRUE(Import());
         std::vector<wxString> power;
         for (const wxString& name : FilesRead())
-            if (name.StartsWith(wxS("SDM_")))
+            if (name.Upper().StartsWith(wxS("SDM_")))
                 power.push_back(name);
         EXPECT_EQ(power, c.read);
         EXPECT_EQ(model.totalPoints.size(), c.read.size());
