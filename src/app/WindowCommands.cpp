@@ -1,5 +1,6 @@
 #include "app/WindowCommands.h"
 
+#include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/html/htmlwin.h>
@@ -8,6 +9,7 @@
 #include "app/Launcher.h"
 #include "app/Preview.h"
 #include "yield/Reporter.h"
+#include "yield/SdcImport.h"
 #include "yield/Settings.h"
 
 namespace {
@@ -26,6 +28,24 @@ bool HasScheme(const wxString& text, wxString* scheme)
             return false;
     *scheme = head.Lower();
     return true;
+}
+
+// The manual-entry workbook in the input folder, its name in whatever case
+// it stands there, as the import reads it: the name itself where it stands,
+// else the first in byte order; the name itself when there is none.
+wxString ManualEntryWorkbook(const wxString& inputDir)
+{
+    const wxString exact = wxFileName(inputDir, ManualEntryFileName()).GetFullPath();
+    if (wxFileName::FileExists(exact) || !wxDir::Exists(inputDir))
+        return exact;
+    // A folder that cannot be listed is told of by the copy's failure.
+    wxLogNull quiet;
+    wxDir dir(inputDir);
+    wxString found, name;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxString(), wxDIR_FILES); more; more = dir.GetNext(&name))
+        if (WorkbookNameMatches(name, ManualEntryFileName()) && (found.empty() || name.Cmp(found) < 0))
+            found = name;
+    return found.empty() ? exact : wxFileName(inputDir, found).GetFullPath();
 }
 
 } // namespace
@@ -67,7 +87,7 @@ void ManualDataEntry(const Settings& settings, const wxString& programDir, Launc
         return;
     }
     const wxString source = wxFileName(programDir, ManualEntryFileName()).GetFullPath();
-    const wxString target = wxFileName(settings.InputDir, ManualEntryFileName()).GetFullPath();
+    const wxString target = ManualEntryWorkbook(settings.InputDir);
     if (!wxFileName::FileExists(target)) {
         // A failed copy has been reported by the toolkit's log; there is
         // nothing to open then.

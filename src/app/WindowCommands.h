@@ -21,8 +21,8 @@ void ViewInBrowser(const Settings& settings, Launcher& launcher, Reporter& repor
 // The banner image in the image program.
 void ViewBanner(const Settings& settings, Launcher& launcher);
 // Copies the manual-entry workbook from the program folder into the input
-// folder once (never over an existing one, which holds the user's entries),
-// then opens it.
+// folder once (never over an existing one, which holds the user's entries,
+// whatever the case of its name), then opens it.
 void ManualDataEntry(const Settings& settings, const wxString& programDir, Launcher& launcher,
                      Reporter& reporter);
 // Shows a folder in the file manager. A web address (the data logger's) is

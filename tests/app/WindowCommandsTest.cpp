@@ -61,6 +61,40 @@ TEST_F(WindowCommandsTest, ManualEntryCopiesTheTemplateOnceAndOpensItEveryTime)
     EXPECT_EQ(launcher.opened, std::vector<wxString>({target, target}));
 }
 
+// The manual-entry workbook in the input folder is the one the import reads,
+// whatever the case of its name: it is opened as it is, and no copy of the
+// template is put beside it.
+TEST_F(WindowCommandsTest, ManualEntryOpensTheWorkbookWhateverTheCaseOfItsName)
+{
+    WriteTemplate();
+    const struct {
+        const char* what;
+        std::vector<const char*> names;   // in the input folder, each holding its entries
+        const char* opened;
+    } cases[] = {
+        {"in small letters", {"sdt_ma.xls"}, "sdt_ma.xls"},
+        {"in capitals", {"SDT_MA.XLS"}, "SDT_MA.XLS"},
+        {"in two forms, the first in byte order", {"sdt_ma.xls", "Sdt_Ma.xls"}, "Sdt_Ma.xls"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxFileName::Rmdir(Path(wxS("in")), wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxMkdir(Path(wxS("in"))));
+        for (const char* name : c.names) {
+            wxFFile entries(Path(wxS("in/")) + wxString::FromUTF8(name), wxS("wb"));
+            ASSERT_TRUE(entries.Write(wxS("entries")));
+        }
+        reporter.Clear();
+        launcher.opened.clear();
+        ManualDataEntry(settings, Path(wxS("program")), launcher, reporter);
+        EXPECT_TRUE(reporter.boxes.empty());
+        EXPECT_FALSE(wxFileName::FileExists(Path(wxS("in/SDT_ma.xls"))));
+        for (const char* name : c.names)
+            EXPECT_EQ(ReadFile(Path(wxS("in/")) + wxString::FromUTF8(name)), wxS("entries"));
+        EXPECT_EQ(launcher.opened, std::vector<wxString>{Path(wxS("in/")) + wxString::FromUTF8(c.opened)});
+    }
+}
+
 TEST_F(WindowCommandsTest, ManualEntryFailures)
 {
     // No template: the copy fails through the toolkit's log, nothing opens.
