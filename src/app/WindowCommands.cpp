@@ -41,11 +41,8 @@ wxString ManualEntryWorkbook(const wxString& inputDir)
     // A folder that cannot be listed is told of by the copy's failure.
     wxLogNull quiet;
     wxDir dir(inputDir);
-    wxString found, name;
-    for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxString(), wxDIR_FILES); more; more = dir.GetNext(&name))
-        if (WorkbookNameMatches(name, ManualEntryFileName()) && (found.empty() || name.Cmp(found) < 0))
-            found = name;
-    return found.empty() ? exact : wxFileName(inputDir, found).GetFullPath();
+    const wxArrayString found = dir.IsOpened() ? ListWorkbooks(dir, ManualEntryFileName()) : wxArrayString();
+    return found.empty() ? exact : wxFileName(inputDir, found[0]).GetFullPath();
 }
 
 } // namespace

@@ -26,22 +26,6 @@ const wxString kPowerFilePrefix = wxS("SDM_");
 // Rows 0 and 1 are titles; day values, units and readings start at row 2.
 constexpr int kFirstDataRow = 2;
 
-// Names of the files in dir that pattern matches (WorkbookNameMatches), in
-// ascending byte order of the names as they stand. Hidden files and folders
-// are left out.
-wxArrayString ListWorkbooks(wxDir& dir, const wxString& pattern)
-{
-    wxArrayString names;
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES); more; more = dir.GetNext(&name)) {
-        if (WorkbookNameMatches(name, pattern))
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end(),
-              [](const wxString& a, const wxString& b) { return a.Cmp(b) < 0; });
-    return names;
-}
-
 wxString Cell(const SheetTable& sheet, int row, int column)
 {
     const SheetRow& r = sheet.rows[static_cast<size_t>(row)];
@@ -649,6 +633,19 @@ ImportResult ImportSdcWorkbooks(const Settings& s, YieldModel& model, const wxDa
     if (result != ImportResult::Failed)
         model = std::move(work);
     return result;
+}
+
+wxArrayString ListWorkbooks(wxDir& dir, const wxString& pattern)
+{
+    wxArrayString names;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES); more; more = dir.GetNext(&name)) {
+        if (WorkbookNameMatches(name, pattern))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const wxString& a, const wxString& b) { return a.Cmp(b) < 0; });
+    return names;
 }
 
 bool WorkbookNameMatches(const wxString& name, const wxString& pattern)

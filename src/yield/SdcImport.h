@@ -1,10 +1,12 @@
 #pragma once
 #include <chrono>
+#include <wx/arrstr.h>
 #include <wx/datetime.h>
 
 #include "yield/ImportResult.h"
 
 class Reporter;
+class wxDir;
 struct Settings;
 struct YieldModel;
 
@@ -60,6 +62,11 @@ ImportResult ImportSdcWorkbooks(const Settings& settings, YieldModel& model, con
 // names. Letters match whatever their case, as the directory lister of the
 // system the workbooks come from matches them: sdt_26.xls is SDT_26.xls.
 bool WorkbookNameMatches(const wxString& name, const wxString& pattern);
+
+// Names of the files in dir that pattern matches (WorkbookNameMatches), in
+// ascending byte order of the names as they stand. Hidden files and folders
+// are left out.
+wxArrayString ListWorkbooks(wxDir& dir, const wxString& pattern);
 
 // Whether the workbook at path loads now, as the import loads it (no retry).
 bool WorkbookLoads(const wxString& path);
