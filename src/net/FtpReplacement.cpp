@@ -39,6 +39,7 @@ private:
         Nothing,        // deleted
         MaybeNothing,   // a delete that got no answer
         Cut,            // a store under the name began and its whole size was not told
+        MaybeCut,       // over the old file, a store that began and was then refused
         New,            // the whole new content
     };
     // The step that was putting the content under the name when the line dropped.
@@ -222,8 +223,11 @@ FtpResult Replacement::StoreUnderName()
     if (!repairing_)
         for (const wxString& reply : stored.result.replies)
             replies_.Add(reply);
+    // A refusal after the preliminary reply may have left the old file
+    // untouched (IIS, for a file in use).
+    const bool oldStood = under_ == Under::Untouched || under_ == Under::Old;
     if (stored.began)
-        under_ = Under::Cut;
+        under_ = oldStood && stored.code >= 400 ? Under::MaybeCut : Under::Cut;
     else if (under_ == Under::Untouched)
         under_ = Under::Old;
     FtpResult result = stored.result;
@@ -392,6 +396,10 @@ wxString Replacement::Standing() const
         break;
     case Under::Cut:
         text = Text("die Datei ist auf dem Server unvollständig bis zur nächsten Übertragung");
+        break;
+    case Under::MaybeCut:
+        text = Text("die Datei ist auf dem Server vielleicht unvollständig bis zur nächsten "
+                    "Übertragung");
         break;
     }
     if (temporaryWhole_)

@@ -70,6 +70,11 @@ modes:
                     after the first delete of a file that is no temporary,
                     refuses the rename onto that name (450) and a store under
                     it (452, no room)
+  iis-in-use        refuses a rename onto an existing file, as IIS does;
+                    2009.html is in use: its delete is refused (550), and a
+                    store under its name is answered 125 or 150, takes the
+                    data into nothing and then refuses (550), leaving the file
+                    as it was
   slow-replies-SECONDS  sends every reply SECONDS late, the greeting too
   421-greeting      greets with 421 and closes the connection
   421-on-rnto       answers the first RNTO with 421 and closes the connection
@@ -89,6 +94,9 @@ MODE, _, SLOW = sys.argv[5].partition("+")
 DELAY = next((float(m[len("slow-replies-"):]) for m in (MODE, SLOW)
               if m.startswith("slow-replies-")), 0)
 RECEIVED = {}   # bytes received for a file, by its path, in keeps-1000 modes
+IN_USE = "2009.html"   # the file in use in iis-in-use
+IN_USE_REFUSAL = ("550 The process cannot access the file because it is being used by "
+                  "another process.")
 
 
 class Endless:
@@ -186,6 +194,9 @@ class OddHandler(FTPHandler):
         return super().ftp_SIZE(path)
 
     def ftp_DELE(self, path):
+        if MODE == "iis-in-use" and os.path.basename(path) == IN_USE:
+            self.respond(IN_USE_REFUSAL)
+            return None
         deleted = super().ftp_DELE(path)
         if (MODE == "iis-rnto-450-stor-452" and deleted and not path.endswith(".heliovane") and
                 OddHandler.no_room_for is None):
@@ -221,6 +232,8 @@ class OddHandler(FTPHandler):
         if file == OddHandler.no_room_for:
             self.respond("452 Insufficient storage space.")
             return None
+        if MODE == "iis-in-use" and os.path.basename(file) == IN_USE:
+            return super().ftp_STOR(os.devnull, mode)
         if MODE == "slow-reply":
             self.ioloop.call_later(1, super().ftp_STOR, file, mode, _errback=self.handle_error)
             return None
@@ -305,6 +318,16 @@ class SilentAfterDataDTP(DTPHandler):
         super().close()
 
 
+class InUseDTP(DTPHandler):
+    """Refuses, once the data is in, a store of the file in use (taken into
+    nothing), as IIS does."""
+
+    def close(self):
+        if self.file_obj is not None and self.file_obj.name == os.devnull and self._resp:
+            self._resp = (IN_USE_REFUSAL, logging.info)
+        super().close()
+
+
 class EmptyFile:
     """A file opened for writing that keeps nothing of what is written."""
 
@@ -373,6 +396,8 @@ def main():
         OddHandler.dtp_handler = DroppingInPlaceDTP
     if MODE == "silent-after-data":
         OddHandler.dtp_handler = SilentAfterDataDTP
+    if MODE == "iis-in-use":
+        OddHandler.dtp_handler = InUseDTP
     FTPServer(("127.0.0.1", int(port)), OddHandler).serve_forever()
 
 

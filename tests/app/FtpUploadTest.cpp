@@ -334,6 +334,12 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
          "Datei ist auf dem Server unvollständig bis zur nächsten Übertragung, der neue Inhalt "
          "liegt vollständig unter .big.png.heliovane)\n",
          "site/big.png"},
+        // IIS with a file in use: its delete refused, a store under its name
+        // answered 125 or 150 and then refused (550), the file untouched. Not
+        // known to be cut, the log says it may be.
+        {"iis-in-use", false, true, false, false, nullptr, nullptr,
+         "FTP:Datei 2009.html nicht übertragen (Umbenennen abgelehnt; die Datei ist auf dem "
+         "Server vielleicht unvollständig bis zur nächsten Übertragung)\n"},
         // No size told at all (no SIZE, no listing): nothing is replaced.
         {"no-size-no-list", false, false, false, false, "RNFR", nullptr,
          "FTP:Datei 2009.html nicht übertragen (Größe auf dem Server unbestätigt, Datei nicht "
@@ -384,9 +390,9 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
         return found;
     };
     // Every failed file's line says truly what stands under its name: nothing
-    // ("fehlt"), a cut file ("unvollständig"), or neither where its old or
-    // new content stands; and where it says that the new content waits under
-    // a temporary name, it does.
+    // ("fehlt"), a cut file ("unvollständig"), or neither for sure where its
+    // old or new content stands; and where it says that the new content waits
+    // under a temporary name, it does.
     const auto failedFilesSayWhatStands = [&](const Tree& server) {
         const wxString head = wxS("FTP:Datei ");
         const wxString failed = U8(" nicht übertragen (");
@@ -408,7 +414,7 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
                        (old == before.end() || now->second != old->second)) {
                 EXPECT_TRUE(line.Contains(U8("unvollständig"))) << line;
             } else {
-                EXPECT_FALSE(line.Contains(U8("unvollständig"))) << line;
+                EXPECT_FALSE(line.Contains(U8("Server unvollständig"))) << line;
                 EXPECT_FALSE(line.Contains(U8("fehlt auf dem Server bis"))) << line;
             }
             if (line.Contains(waits)) {
