@@ -78,6 +78,8 @@ private:
 
     std::string temporary_;            // the temporary's name
     bool temporaryWhole_ = false;      // the whole new content stands there
+    bool temporaryUnlessRenamed_ = false;   // it does unless a rename without an answer
+                                            // moved it onto the name
     bool temporaryDropped_ = false;    // its delete was sent (once per file)
     Under under_ = Under::Untouched;
     bool storedUnderName_ = false;     // the new content went in by a store under the name
@@ -330,6 +332,7 @@ void Replacement::NoteRename()
     else if (said.Asked("DELE") && deleted == 0 && under_ == Under::Untouched)
         under_ = Under::MaybeNothing;
     if (said.Asked("RNTO") && said.CodeOf("RNTO") == 0) {
+        temporaryUnlessRenamed_ = true;   // only a whole temporary is renamed
         temporaryWhole_ = false;
         if (under_ == Under::Nothing)
             under_ = Under::MaybeNothing;
@@ -405,6 +408,9 @@ wxString Replacement::Standing() const
     if (temporaryWhole_)
         text += (text.empty() ? wxString() : wxS(", ")) +
                 Text("der neue Inhalt liegt vollständig unter ") + wxString::FromUTF8(temporary_);
+    else if (temporaryUnlessRenamed_ && under_ == Under::MaybeNothing)
+        text += Text(", der neue Inhalt liegt dann vollständig unter ") +
+                wxString::FromUTF8(temporary_);
     return text.empty() ? text : wxS("; ") + text;
 }
 

@@ -76,9 +76,10 @@ public:
 // name: a rename of the confirmed temporary, or a store whose size it told.
 // A failed file's why ends with what stands under the name where a step
 // touched it (the old file, nothing, a cut file; "vielleicht" where the
-// server left that open: a delete without an answer, a store refused after
-// its preliminary reply), and where the whole new content waits under the
-// temporary name.
+// server left that open: a delete or a rename without an answer, a store
+// refused after its preliminary reply), and where the whole new content
+// waits under the temporary name ("dann" after a rename without an answer:
+// where the name is empty).
 //
 // cancel, when given, is asked between the steps: once it is set, nothing
 // is stored again and no new login made while the old file stands whole

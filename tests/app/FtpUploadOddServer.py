@@ -70,6 +70,10 @@ modes:
                     after the first delete of a file that is no temporary,
                     refuses the rename onto that name (450) and a store under
                     it (452, no room)
+  iis-drop-at-rnto-530  refuses a rename onto an existing file, as IIS does;
+                    the rename after the first delete of a file that is no
+                    temporary drops the connection without renaming and
+                    without a reply, and every later login is refused (530)
   iis-in-use        refuses a rename onto an existing file, as IIS does;
                     2009.html is in use: its delete is refused (550), and a
                     store under its name is answered 125 or 150, takes the
@@ -162,7 +166,8 @@ class OddHandler(FTPHandler):
         if MODE == "tls-only":
             self.respond("530 Non-anonymous sessions must use encryption: use AUTH TLS.")
             return
-        if MODE == "store-only-drop-in-place-530" and DroppingInPlaceDTP.dropped:
+        if ((MODE == "store-only-drop-in-place-530" and DroppingInPlaceDTP.dropped) or
+                (MODE == "iis-drop-at-rnto-530" and OddHandler.dropped)):
             self.respond("530 Sorry, the maximum number of clients (1) from your host are "
                          "already connected.")
             return
@@ -260,6 +265,11 @@ class OddHandler(FTPHandler):
         if (MODE == "iis-drop-after-rnto" and not OddHandler.dropped and
                 path == OddHandler.last_deleted and self._rnfr):
             self.run_as_current_user(self.fs.rename, self._rnfr, path)
+            OddHandler.dropped = True
+            self.close()
+            return None
+        if (MODE == "iis-drop-at-rnto-530" and not OddHandler.dropped and
+                path == OddHandler.last_deleted):
             OddHandler.dropped = True
             self.close()
             return None

@@ -334,6 +334,15 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
          "Datei ist auf dem Server unvollständig bis zur nächsten Übertragung, der neue Inhalt "
          "liegt vollständig unter .big.png.heliovane)\n",
          "site/big.png"},
+        // IIS again; the line drops at the rename after the delete, before
+        // the rename, and every new login is refused (530): the log says
+        // that the file may be missing and where its new content then waits.
+        {"iis-drop-at-rnto-530", false, false, true, false, nullptr, nullptr,
+         "FTP:Datei 2009.html nicht übertragen (Verbindung abgebrochen; keine neue Anmeldung: 530 "
+         "Sorry, the maximum number of clients (1) from your host are already connected.; die "
+         "Datei fehlt auf dem Server vielleicht bis zur nächsten Übertragung, der neue Inhalt "
+         "liegt dann vollständig unter .2009.html.heliovane)\n",
+         "site/2009.html"},
         // IIS with a file in use: its delete refused, a store under its name
         // answered 125 or 150 and then refused (550), the file untouched. Not
         // known to be cut, the log says it may be.
@@ -392,11 +401,13 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
     // Every failed file's line says truly what stands under its name: nothing
     // ("fehlt"), a cut file ("unvollständig"), or neither for sure where its
     // old or new content stands; and where it says that the new content waits
-    // under a temporary name, it does.
+    // under a temporary name, it does (where it says so for a missing file,
+    // it does where the file is missing, and the name holds it otherwise).
     const auto failedFilesSayWhatStands = [&](const Tree& server) {
         const wxString head = wxS("FTP:Datei ");
         const wxString failed = U8(" nicht übertragen (");
         const wxString waits = U8("der neue Inhalt liegt vollständig unter ");
+        const wxString waitsIfMissing = U8("der neue Inhalt liegt dann vollständig unter ");
         for (const wxString& line : wxSplit(reporter.log, '\n', '\0')) {
             if (!line.StartsWith(head) || !line.Contains(failed))
                 continue;
@@ -422,6 +433,14 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
                 const std::string temporary(line.Mid(at).BeforeLast(')').utf8_str());
                 EXPECT_EQ(server.count(dir + temporary) ? server.at(dir + temporary) : "(none)",
                           after.at(path))
+                    << line;
+            }
+            if (line.Contains(waitsIfMissing)) {
+                const size_t at = static_cast<size_t>(line.Find(waitsIfMissing)) +
+                                  waitsIfMissing.length();
+                const std::string temporary(line.Mid(at).BeforeLast(')').utf8_str());
+                const std::string holder = now == server.end() ? dir + temporary : path;
+                EXPECT_EQ(server.count(holder) ? server.at(holder) : "(none)", after.at(path))
                     << line;
             }
         }
