@@ -188,11 +188,11 @@ StoreReport CurlFtpClient::Put(const std::string& name, const std::string& bytes
     const wxArrayString& replies = stored.result.replies;
     stored.began = dialogue_->Asked("STOR") && (replies.empty() || ReplyCode(Utf8(replies[0])) < 400);
     if (stored.result.Done())
-        stored.size = StoredSize(name, stored.result);
+        stored.size = StoredSize(name, stored.result).size;
     return stored;
 }
 
-long long CurlFtpClient::SizeOf(const std::string& name, FtpResult& result)
+SizeReport CurlFtpClient::SizeOf(const std::string& name, FtpResult& result)
 {
     if (!traits_.noSizeCommand) {
         // Servers refuse SIZE in ASCII mode, which a new login starts in.
@@ -201,7 +201,7 @@ long long CurlFtpClient::SizeOf(const std::string& name, FtpResult& result)
         const FtpResult asked = Run(ask);
         if (asked.outcome == FtpOutcome::Lost) {
             result = asked;
-            return -1;
+            return SizeReport();
         }
     }
     return StoredSize(name, result);
@@ -273,16 +273,21 @@ void CurlFtpClient::GiveUp()
 
 // The size of a file just stored, as the server tells it: the SIZE asked
 // with the store when its reply is a clean "213 N", else the file's line in
-// a listing; -1 when it tells neither. A connection lost meanwhile makes the
-// result Lost.
-long long CurlFtpClient::StoredSize(const std::string& name, FtpResult& result)
+// a listing; -1 when it tells neither. Absent where SIZE was refused for
+// good (or is unknown there) and the listing was refused for good or has no
+// line that may be the file; a 4xx tells nothing. A connection lost
+// meanwhile makes the result Lost.
+SizeReport CurlFtpClient::StoredSize(const std::string& name, FtpResult& result)
 {
+    SizeReport report;
+    bool sizeSaysAbsent = true;
     if (!traits_.noSizeCommand) {
-        const long long told = SizeInReply(dialogue_->LastReplyTo("SIZE"));
-        if (told >= 0)
-            return told;
+        report.size = SizeInReply(dialogue_->LastReplyTo("SIZE"));
+        if (report.size >= 0)
+            return report;
         const int code = dialogue_->CodeOf("SIZE");
         traits_.noSizeCommand = code == 500 || code == 502 || code == 504;
+        sizeSaysAbsent = code / 100 == 5;
     }
     std::string listing;
     Request list;
@@ -292,9 +297,16 @@ long long CurlFtpClient::StoredSize(const std::string& name, FtpResult& result)
     if (listed.outcome == FtpOutcome::Lost) {
         result.outcome = FtpOutcome::Lost;
         result.why = listed.why;
-        return -1;
+        return report;
     }
-    return listed.Done() ? ListedSize(listing, name) : -1;
+    if (listed.Done())
+        report.size = ListedSize(listing, name);
+    // libcurl takes a listing refused with 450 as an empty one.
+    const int listCode = dialogue_->CodeOf("LIST");
+    const bool listSaysAbsent = listed.Done() ? listCode / 100 == 2 && !ListingShows(listing, name)
+                                              : listCode / 100 == 5;
+    report.absent = sizeSaysAbsent && listSaysAbsent;
+    return report;
 }
 
 std::string CurlFtpClient::PathIn(PathForm form, const std::string& name) const

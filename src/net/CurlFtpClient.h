@@ -57,7 +57,7 @@ private:
 
     // The folder's commands, for ReplaceOnServer.
     StoreReport Put(const std::string& name, const std::string& bytes) override;
-    long long SizeOf(const std::string& name, FtpResult& result) override;
+    SizeReport SizeOf(const std::string& name, FtpResult& result) override;
     FtpResult Rename(const std::string& from, const std::string& to, bool freeFirst) override;
     bool Delete(const std::string& name) override;
     FtpResult LogInAgain() override;
@@ -68,7 +68,7 @@ private:
     void SetOptions(const Request& request) const;
     std::vector<std::string> CommandsBefore(const Request& request) const;
     void Judge(int curlCode, FtpResult& result) const;
-    long long StoredSize(const std::string& name, FtpResult& result);
+    SizeReport StoredSize(const std::string& name, FtpResult& result);
     std::string Url(const Request& request) const;
     std::string PathIn(PathForm form, const std::string& name) const;
 

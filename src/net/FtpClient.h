@@ -26,7 +26,8 @@ struct FtpResult {
     FtpOutcome outcome = FtpOutcome::Lost;
     wxArrayString replies;   // the server's replies worth logging, in order
     wxString why;            // what went wrong, for the log; empty when done
-    bool inPlace = false;    // the content went in by a store under its own name
+    bool inPlace = false;    // the content went in by a store under its own name, in
+                             // place of a rename
     bool repaired = false;   // the line dropped on the way, and a new login put it in place
 
     bool Done() const { return outcome == FtpOutcome::Done; }

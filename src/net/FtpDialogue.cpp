@@ -61,6 +61,20 @@ long long ListedSize(const std::string& listing, const std::string& name)
     return lines == 1 ? size : -1;
 }
 
+bool ListingShows(const std::string& listing, const std::string& name)
+{
+    std::istringstream in(listing);
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && isspace(static_cast<unsigned char>(line.back())))
+            line.pop_back();
+        if (line.size() >= name.size() &&
+            line.compare(line.size() - name.size(), name.size(), name) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool Transient(const std::string& reply)
 {
     return ReplyCode(reply) / 100 == 4;

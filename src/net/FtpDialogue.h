@@ -22,6 +22,9 @@ long long SizeInReply(const std::string& reply);
 // -1 when no single line says.
 long long ListedSize(const std::string& listing, const std::string& name);
 
+// Whether a line of a listing ends with name: the listing may show that file.
+bool ListingShows(const std::string& listing, const std::string& name);
+
 // Whether a reply is a transient refusal (4xx): the same request may work
 // later, so it says nothing about what the server allows.
 bool Transient(const std::string& reply);

@@ -82,7 +82,7 @@ private:
                                             // moved it onto the name
     bool temporaryDropped_ = false;    // its delete was sent (once per file)
     Under under_ = Under::Untouched;
-    bool storedUnderName_ = false;     // the new content went in by a store under the name
+    bool storedUnderName_ = false;     // a store under the name took the rename's place
     bool repairing_ = false;           // a repair leaves one line of its own, no replies
     wxArrayString replies_;            // the server's replies worth logging
 };
@@ -211,9 +211,10 @@ FtpResult Replacement::PutUnderName(const wxString& reason)
     }
     FtpResult result = StoreUnderName();
     if (result.outcome == FtpOutcome::Lost)
-        return RepairDrop(result, Step::Store);
-    if (result.outcome == FtpOutcome::Refused && !reason.empty())
+        result = RepairDrop(result, Step::Store);
+    else if (result.outcome == FtpOutcome::Refused && !reason.empty())
         result.why = reason;
+    storedUnderName_ = result.Done();
     return result;
 }
 
@@ -237,7 +238,6 @@ FtpResult Replacement::StoreUnderName()
         return result;
     if (SizeIsWhole(stored.size)) {
         under_ = Under::New;
-        storedUnderName_ = true;
         DropTemporary();
         return result;
     }
@@ -277,20 +277,25 @@ FtpResult Replacement::RepairDrop(const FtpResult& lost, Step step)
 
 // After a drop in the rename step: the temporary renamed where it still
 // stands whole (the name freed first, as the drop may have come before the
-// delete). Where it is gone, the rename went through before the drop, and
-// the name tells the whole size; else a store under the name.
+// delete). Only where the server says it is not there did the rename go
+// through before the drop, and then the name tells the whole size; where the
+// server can't tell, what was known of the temporary stays, and a store
+// under the name follows.
 FtpResult Replacement::RenameAfterDrop()
 {
     FtpResult result;
     result.outcome = FtpOutcome::Done;
-    temporaryWhole_ = StandsWhole(temporary_, result);
-    if (temporaryWhole_) {
+    const SizeReport temporary = folder_.SizeOf(temporary_, result);
+    if (SizeIsWhole(temporary.size)) {
+        temporaryWhole_ = true;
         result = folder_.Rename(temporary_, target_, true);
         NoteRename();
         if (result.Done())
             return Renamed(true);
-    } else if (result.Done() && StandsWhole(target_, result)) {
-        return Renamed(true);
+    } else if (temporary.absent || temporary.size >= 0) {
+        temporaryWhole_ = temporaryUnlessRenamed_ = false;
+        if (temporary.absent && StandsWhole(target_, result))
+            return Renamed(true);
     }
     if (result.outcome == FtpOutcome::Lost)
         return result;
@@ -343,17 +348,18 @@ void Replacement::NoteRename()
 // may be needed; one delete per file: a server that refused it keeps it.
 void Replacement::DropTemporary()
 {
-    if (!temporaryWhole_ || temporaryDropped_)
+    if (!(temporaryWhole_ || temporaryUnlessRenamed_) || temporaryDropped_)
         return;
     temporaryDropped_ = true;
-    temporaryWhole_ = !folder_.Delete(temporary_);
+    if (folder_.Delete(temporary_))
+        temporaryWhole_ = temporaryUnlessRenamed_ = false;
 }
 
 // Whether the server tells the whole size for name. A connection lost
 // meanwhile makes result Lost.
 bool Replacement::StandsWhole(const std::string& name, FtpResult& result)
 {
-    return SizeIsWhole(folder_.SizeOf(name, result));
+    return SizeIsWhole(folder_.SizeOf(name, result).size);
 }
 
 FtpResult Replacement::Stopped()

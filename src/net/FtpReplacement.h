@@ -27,6 +27,13 @@ struct StoreReport {
     long long size = -1;   // the size the server told afterwards; -1 when it told none
 };
 
+// What the server tells of a file's size.
+struct SizeReport {
+    long long size = -1;   // the size it told; -1 when it told none
+    bool absent = false;   // it says there is no such file: SIZE refused for good
+                           // (or unknown) and no listing that may show it
+};
+
 // The commands that replacing a file sends into the folder the client writes
 // into; names are names in that folder. A lost connection makes a command
 // Lost, and every later one, until LogInAgain.
@@ -36,9 +43,9 @@ public:
 
     // Stores bytes under name, then asks the size the server keeps there.
     virtual StoreReport Put(const std::string& name, const std::string& bytes) = 0;
-    // The size the server tells for name now; -1 when it tells none. A lost
-    // connection makes result Lost.
-    virtual long long SizeOf(const std::string& name, FtpResult& result) = 0;
+    // What the server tells now of name's size. A lost connection makes
+    // result Lost.
+    virtual SizeReport SizeOf(const std::string& name, FtpResult& result) = 0;
     // Renames from to to; with freeFirst, to is deleted just before (which
     // may fail: the dialogue tells).
     virtual FtpResult Rename(const std::string& from, const std::string& to, bool freeFirst) = 0;
@@ -63,15 +70,18 @@ public:
 //     where the server will not rename over a file;
 //  3. where the server renames nothing, or refuses the name itself, or the
 //     rename after the delete is refused: put the content under the name by
-//     a store, whose size the server must tell. While the old file stands
-//     whole the temporary goes first (the store may need its room); once the
-//     name was freed, the temporary, the only whole copy, stays until the
-//     name holds the new content;
+//     a store, whose size the server must tell (the result's inPlace). While
+//     the old file stands whole the temporary goes first (the store may need
+//     its room); once the name was freed, the temporary, the only whole
+//     copy, stays until the name holds the new content;
 //  4. repair a drop: a connection lost while the name was being freed or
 //     written gets one new login and what is still needed, by the step that
-//     was under way (a rename where the temporary still stands whole, else
-//     a store under the name). Nothing else counts: an equal size under a
-//     name that may still hold the old file proves nothing.
+//     was under way: a rename where the temporary still stands whole; where
+//     the server says it is not there (its SIZE refused, not for a moment,
+//     and no listing that may show it), the rename went through and the name
+//     must tell the whole size; where the server can't tell, a store under
+//     the name. Nothing else counts: an equal size under a name that may
+//     still hold the old file proves nothing.
 // The file is done only where the server showed the new content under the
 // name: a rename of the confirmed temporary, or a store whose size it told.
 // A failed file's why ends with what stands under the name where a step

@@ -70,6 +70,11 @@ modes:
                     after the first delete of a file that is no temporary,
                     refuses the rename onto that name (450) and a store under
                     it (452, no room)
+  iis-drop-at-dele-size-450  refuses a rename onto an existing file, as IIS
+                    does; the first delete of a file that is no temporary drops
+                    the connection before it deletes anything; after that, SIZE
+                    of a name with a leading dot is refused (450, busy), and
+                    listings always leave such names out
   iis-drop-at-rnto-530  refuses a rename onto an existing file, as IIS does;
                     the rename after the first delete of a file that is no
                     temporary drops the connection without renaming and
@@ -101,6 +106,7 @@ RECEIVED = {}   # bytes received for a file, by its path, in keeps-1000 modes
 IN_USE = "2009.html"   # the file in use in iis-in-use
 IN_USE_REFUSAL = ("550 The process cannot access the file because it is being used by "
                   "another process.")
+HIDES_DOTS = MODE.startswith("hides-dots") or MODE == "iis-drop-at-dele-size-450"
 
 
 class Endless:
@@ -186,6 +192,10 @@ class OddHandler(FTPHandler):
         if MODE.startswith("hides-dots"):
             self.respond("550 Could not get file size.")
             return None
+        if (MODE == "iis-drop-at-dele-size-450" and OddHandler.dropped and
+                os.path.basename(path).startswith(".")):
+            self.respond("450 Requested file action not taken: file busy.")
+            return None
         if MODE.startswith("keeps-1000-size-") and path in RECEIVED:
             n = RECEIVED[path]
             form = MODE[len("keeps-1000-size-"):]
@@ -199,6 +209,11 @@ class OddHandler(FTPHandler):
         return super().ftp_SIZE(path)
 
     def ftp_DELE(self, path):
+        if (MODE == "iis-drop-at-dele-size-450" and not OddHandler.dropped and
+                not path.endswith(".heliovane")):
+            OddHandler.dropped = True
+            self.close()
+            return None
         if MODE == "iis-in-use" and os.path.basename(path) == IN_USE:
             self.respond(IN_USE_REFUSAL)
             return None
@@ -383,7 +398,7 @@ class OddFS(AbstractedFS):
         return real
 
     def format_list(self, basedir, listing, ignore_err=True):
-        if MODE.startswith("hides-dots"):
+        if HIDES_DOTS:
             listing = [name for name in listing if not name.startswith(".")]
         for line in super().format_list(basedir, listing, ignore_err):
             if MODE.startswith("no-group"):

@@ -334,6 +334,13 @@ TEST_F(FtpUpload, NoServerLeavesALiveFileBlankCutOrGone)
          "Datei ist auf dem Server unvollständig bis zur nächsten Übertragung, der neue Inhalt "
          "liegt vollständig unter .big.png.heliovane)\n",
          "site/big.png"},
+        // IIS again; the line drops at the delete, before anything is
+        // deleted, and after the new login the temporary's size is refused
+        // (450) and the listing hides it. The old file has the new one's
+        // size, which proves nothing: it is stored under its name, and the
+        // temporary goes.
+        {"iis-drop-at-dele-size-450", true, true, false, false, nullptr, nullptr,
+         "FTP:Verbindung wiederhergestellt, Datei 2009.html übertragen\n"},
         // IIS again; the line drops at the rename after the delete, before
         // the rename, and every new login is refused (530): the log says
         // that the file may be missing and where its new content then waits.

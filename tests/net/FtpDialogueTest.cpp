@@ -93,6 +93,32 @@ TEST(FtpReplies, AListingTellsTheSizeOnlyOnTheOneLineOfTheName)
         EXPECT_EQ(ListedSize(c.listing, name), c.size) << c.what;
 }
 
+// A listing shows a file where a line ends with its name; in doubt it does
+// (a longer name that ends with it).
+TEST(FtpReplies, AListingShowsAFileWhereALineEndsWithItsName)
+{
+    const std::string name = ".chart.png.heliovane";
+    const struct {
+        const char* what;
+        std::string listing;
+        bool shows;
+    } cases[] = {
+        {"Unix", "-rw-r--r-- 1 pv pv 21600 Mar 10 09:00 .chart.png.heliovane\r\n", true},
+        {"DOS, no line end", "03-10-09  09:00AM  21600 .chart.png.heliovane", true},
+        {"trailing blanks", "-rw-r--r-- 1 pv pv 5 Mar 10 09:00 .chart.png.heliovane \r\n", true},
+        {"a longer name", "-rw-r--r-- 1 pv pv 5 Mar 10 09:00 x.chart.png.heliovane\r\n", true},
+        {"among others",
+         "-rw-r--r-- 1 pv pv 7 Mar 10 09:00 a.html\r\n"
+         "-rw-r--r-- 1 pv pv 9 Mar 10 09:00 .chart.png.heliovane\r\n",
+         true},
+        {"another name only", "-rw-r--r-- 1 pv pv 5 Mar 10 09:00 chart.png\r\n", false},
+        {"an error text", ".chart.png.heliovane: No such file or directory\r\n", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ListingShows(c.listing, name), c.shows) << c.what;
+}
+
 // The dialogue as libcurl's debug channel feeds it: commands sent, reply
 // bytes in whatever pieces they came.
 class Dialogue : public testing::Test {
