@@ -45,15 +45,18 @@ public:
     // writes into. Refused when the server has no such folder.
     virtual FtpResult ChangeDir(const wxString& path) = 0;
 
-    // Replaces the file name in that folder by bytes. Whatever happens, the
-    // server's file is either its complete new content afterwards or as it
-    // was before, except where the server takes files only under their own
-    // names (inPlace): there it is written as a plain store writes it, and
-    // only once the server showed that it keeps a whole file of that size.
-    // Done only where the server showed the new content under the name. A
-    // connection lost after the old file was deleted or opened for writing
-    // is repaired once; where that fails, why says what stands under the
-    // name and where the new content waits. Replies are the store command's
-    // (start and completion), after any refusal that led to the plain store.
+    // Replaces the file name in that folder by bytes. The old file stands
+    // until the server showed that it keeps the whole new content under a
+    // temporary name; then a rename puts it under the name, or, where the
+    // server renames nothing or refuses the name (inPlace), a plain store,
+    // which a failure can leave cut. Where the server will not rename over a
+    // file, the old one is deleted just before the rename, and a failure
+    // after that can leave the name empty. Done only where the server showed
+    // the new content under the name. A connection lost after the old file
+    // was deleted or opened for writing is repaired once; where the file
+    // fails, why says what stands under the name (the old file, nothing, a
+    // cut file, or perhaps one of these) and where the new content waits.
+    // Replies are the store command's (start and completion), after any
+    // refusal that led to the plain store.
     virtual FtpResult Store(const wxString& name, const std::string& bytes) = 0;
 };
