@@ -42,6 +42,12 @@ private:
         MaybeCut,       // over the old file, a store that began and was then refused
         New,            // the whole new content
     };
+    // What the temporary holds, as far as the server showed.
+    enum class Temporary {
+        Unknown,              // not (or no longer) the whole new content, or gone
+        Whole,                // the whole new content
+        WholeUnlessRenamed,   // so, unless a rename without an answer moved it onto the name
+    };
     // The step that was putting the content under the name when the line dropped.
     enum class Step { Rename, Store };
 
@@ -77,9 +83,7 @@ private:
     const std::string& bytes_;
 
     std::string temporary_;            // the temporary's name
-    bool temporaryWhole_ = false;      // the whole new content stands there
-    bool temporaryUnlessRenamed_ = false;   // it does unless a rename without an answer
-                                            // moved it onto the name
+    Temporary temporaryHolds_ = Temporary::Unknown;
     bool temporaryDropped_ = false;    // its delete was sent (once per file)
     Under under_ = Under::Untouched;
     bool storedUnderName_ = false;     // a store under the name took the rename's place
@@ -131,7 +135,7 @@ FtpResult Replacement::StoreTemporary(const std::string& temporary, bool& nameAt
     if (!result.Done()) {
         nameAtFault = stored.code == 553;
     } else if (SizeIsWhole(stored.size)) {
-        temporaryWhole_ = true;
+        temporaryHolds_ = Temporary::Whole;
         return result;
     } else if (stored.size < 0) {
         nameAtFault = true;
@@ -287,13 +291,13 @@ FtpResult Replacement::RenameAfterDrop()
     result.outcome = FtpOutcome::Done;
     const SizeReport temporary = folder_.SizeOf(temporary_, result);
     if (SizeIsWhole(temporary.size)) {
-        temporaryWhole_ = true;
+        temporaryHolds_ = Temporary::Whole;
         result = folder_.Rename(temporary_, target_, true);
         NoteRename();
         if (result.Done())
             return Renamed(true);
     } else if (temporary.absent || temporary.size >= 0) {
-        temporaryWhole_ = temporaryUnlessRenamed_ = false;
+        temporaryHolds_ = Temporary::Unknown;
         if (temporary.absent && StandsWhole(target_, result))
             return Renamed(true);
     }
@@ -305,7 +309,7 @@ FtpResult Replacement::RenameAfterDrop()
 FtpResult Replacement::Renamed(bool freedFirst)
 {
     under_ = Under::New;
-    temporaryWhole_ = false;
+    temporaryHolds_ = Temporary::Unknown;
     traits_.renamed = true;
     traits_.deleteBeforeRename = traits_.deleteBeforeRename || freedFirst;
     FtpResult result;
@@ -337,8 +341,7 @@ void Replacement::NoteRename()
     else if (said.Asked("DELE") && deleted == 0 && under_ == Under::Untouched)
         under_ = Under::MaybeNothing;
     if (said.Asked("RNTO") && said.CodeOf("RNTO") == 0) {
-        temporaryUnlessRenamed_ = true;   // only a whole temporary is renamed
-        temporaryWhole_ = false;
+        temporaryHolds_ = Temporary::WholeUnlessRenamed;   // only a whole temporary is renamed
         if (under_ == Under::Nothing)
             under_ = Under::MaybeNothing;
     }
@@ -348,11 +351,11 @@ void Replacement::NoteRename()
 // may be needed; one delete per file: a server that refused it keeps it.
 void Replacement::DropTemporary()
 {
-    if (!(temporaryWhole_ || temporaryUnlessRenamed_) || temporaryDropped_)
+    if (temporaryHolds_ == Temporary::Unknown || temporaryDropped_)
         return;
     temporaryDropped_ = true;
     if (folder_.Delete(temporary_))
-        temporaryWhole_ = temporaryUnlessRenamed_ = false;
+        temporaryHolds_ = Temporary::Unknown;
 }
 
 // Whether the server tells the whole size for name. A connection lost
@@ -411,10 +414,10 @@ wxString Replacement::Standing() const
                     "Übertragung");
         break;
     }
-    if (temporaryWhole_)
+    if (temporaryHolds_ == Temporary::Whole)
         text += (text.empty() ? wxString() : wxS(", ")) +
                 Text("der neue Inhalt liegt vollständig unter ") + wxString::FromUTF8(temporary_);
-    else if (temporaryUnlessRenamed_ && under_ == Under::MaybeNothing)
+    else if (temporaryHolds_ == Temporary::WholeUnlessRenamed && under_ == Under::MaybeNothing)
         text += Text(", der neue Inhalt liegt dann vollständig unter ") +
                 wxString::FromUTF8(temporary_);
     return text.empty() ? text : wxS("; ") + text;
